@@ -1,0 +1,11 @@
+#pragma once
+// Windows-1252 is the encoding of every stored text and file name; the screen, Qt and the
+// Linux file system speak UTF-8. Convert at the edges only.
+#include <string>
+#include <string_view>
+
+std::string Cp1252ToUtf8(std::string_view text);
+// Characters without a Windows-1252 byte, and malformed UTF-8, become "?".
+std::string Utf8ToCp1252(std::string_view text);
+// The system's file name ("files\schließen.bmp" in Windows-1252) as a path on this platform.
+std::string MapPath(std::string_view systemName);
