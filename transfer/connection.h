@@ -1,0 +1,30 @@
+#pragma once
+// One open connection: its control socket, reply queue and the state of its last download.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <semaphore>
+#include <thread>
+
+#include "transfer/reply_reader.h"
+
+struct FtpConnection {
+    FtpConnection() = default;
+    FtpConnection(const FtpConnection&) = delete;
+    FtpConnection& operator=(const FtpConnection&) = delete;
+    ~FtpConnection();
+
+    int control = -1;
+    ReplyReader reply;
+    int32_t passive = 1;  // data connections are always passive
+    std::chrono::milliseconds timeLimit{30000};
+    // Written by the download, read by anyone: -1 started, bytes so far, -3 done, -2 failed.
+    std::atomic<int32_t> transferStatus{0};
+    // Held by one command or download at a time; a background download holds it from its
+    // start in the caller's thread to its end in its own thread, hence a semaphore.
+    std::binary_semaphore busy{1};
+    std::thread download;
+};
+
+// Waits for a running command or download to end, then closes the control socket.
+void CloseConnection(FtpConnection& connection);

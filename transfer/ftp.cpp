@@ -1,0 +1,139 @@
+// The public operations: look the number up, hold the connection for one command at a time.
+#include "transfer/ftp.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "transfer/command.h"
+#include "transfer/connection_table.h"
+#include "transfer/download.h"
+#include "transfer/settings.h"
+#include "transfer/socket_io.h"
+
+namespace {
+
+// Runs one command on an open connection, after any running command or download on it.
+template <typename Command>
+int32_t WithConnection(int32_t number, Command command)
+{
+    std::shared_ptr<FtpConnection> connection = FindConnection(number);
+    if (!connection) return 0;
+    connection->busy.acquire();
+    int32_t result = command(*connection) ? 1 : 0;
+    connection->busy.release();
+    return result;
+}
+
+bool LogIn(FtpConnection& connection, const char* user, const char* password)
+{
+    return DrainReply(connection) &&  // the greeting, whatever its code
+           SendCommand(connection, "USER ", user) && ExpectReply(connection, "331") &&
+           SendCommand(connection, "PASS ", password) && ExpectReply(connection, "230");
+}
+
+}  // namespace
+
+int32_t networkStart()
+{
+    return 1;
+}
+
+void networkStop()
+{
+    for (auto& connection : TakeAllConnections()) CloseConnection(*connection);
+}
+
+int32_t ftpOpen(int32_t number, const char* server, const char* user, const char* password)
+{
+    if (!IsConnectionNumber(number) || !server || !user || !password) return 0;
+    ftpClose(number);
+
+    auto connection = std::make_shared<FtpConnection>();
+    connection->timeLimit = TimeLimit();
+    connection->control = ConnectTcp(server, ServerPort(), connection->timeLimit);
+    if (connection->control < 0) return 0;
+    if (!LogIn(*connection, user, password)) {
+        CloseConnection(*connection);
+        return 0;
+    }
+    // Another thread may have opened the same number meanwhile; the later one wins.
+    if (auto displaced = PutConnection(number, connection)) CloseConnection(*displaced);
+    return 1;
+}
+
+int32_t ftpMakeDirectory(int32_t number, const char* name)
+{
+    if (!name) return 0;
+    return WithConnection(number, [&](FtpConnection& connection) {
+        return SendCommand(connection, "MKD ", name) && ExpectReply(connection, "257");
+    });
+}
+
+int32_t ftpChangeDirectory(int32_t number, const char* name)
+{
+    if (!name) return 0;
+    return WithConnection(number, [&](FtpConnection& connection) {
+        bool sent = std::strcmp(name, "..") == 0 ? SendCommand(connection, "CDUP", "")
+                                                 : SendCommand(connection, "CWD ", name);
+        return sent && ExpectReply(connection, "250");
+    });
+}
+
+int32_t ftpDownload(int32_t number, const char* remoteName, const char* localName,
+                    int32_t background)
+{
+    if (!remoteName || !localName) return 0;
+    std::shared_ptr<FtpConnection> connection = FindConnection(number);
+    if (!connection) return 0;
+
+    connection->busy.acquire();
+    connection->transferStatus.store(-1);
+    if (connection->download.joinable()) connection->download.join();  // an earlier one, ended
+    if (background == 0) {
+        int32_t result = RunTransfer(*connection, remoteName, localName);
+        connection->busy.release();
+        return result;
+    }
+    try {
+        connection->download = std::thread(
+            [connection, remote = std::string(remoteName), local = std::string(localName)] {
+                RunTransfer(*connection, remote.c_str(), local.c_str());
+                connection->busy.release();
+            });
+    } catch (const std::system_error&) {
+        // Report the end state too, so whoever watches the status does not wait forever.
+        connection->transferStatus.store(-2);
+        connection->busy.release();
+        return 0;
+    }
+    return 1;
+}
+
+int32_t ftpIsOpen(int32_t number)
+{
+    return FindConnection(number) ? 1 : 0;
+}
+
+void ftpClose(int32_t number)
+{
+    if (auto connection = TakeConnection(number)) CloseConnection(*connection);
+}
+
+int32_t transferStatus(int32_t number)
+{
+    std::shared_ptr<FtpConnection> connection = FindConnection(number);
+    return connection ? connection->transferStatus.load() : 0;
+}
+
+int32_t ftpAwaitDownload(int32_t number)
+{
+    std::shared_ptr<FtpConnection> connection = FindConnection(number);
+    if (!connection) return 0;
+    connection->busy.acquire();
+    int32_t status = connection->transferStatus.load();
+    connection->busy.release();
+    return status;
+}

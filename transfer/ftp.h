@@ -1,0 +1,48 @@
+#pragma once
+// The launcher's file-transfer client: a control connection with login, two directory
+// commands and the download of one file over a passive data connection, in the caller's
+// thread or in a background thread.
+//
+// Connections are addressed by a small non-negative number that the caller chooses. Opening
+// a number that is in use closes the old connection first. Every operation on a number that
+// is not open does nothing and returns 0; so does an operation given an absent (null) name.
+// Names are byte strings sent unchanged; local file names are the system's own (Windows-1252,
+// backslashes) and go through MapPath. Results are nonzero on success.
+//
+// Replies and data are awaited at most 30 seconds, so a silent server fails the command.
+// Commands on one connection run one at a time: a command issued while a background download
+// runs on that connection waits for the download to end, and so do ftpClose and networkStop.
+#include <cstdint>
+
+// Nothing to start on POSIX systems; kept so the caller's start-up and end path stay as they are.
+int32_t networkStart();
+// Closes every open connection (as ftpClose does).
+void networkStop();
+
+// Connects to port 21 of server (dotted address or host name), drains the greeting and logs in
+// ("USER " expecting 331, "PASS " expecting 230). Nonzero when logged in; else 0 and the
+// number is not open.
+int32_t ftpOpen(int32_t number, const char* server, const char* user, const char* password);
+// "MKD " name, expecting 257.
+int32_t ftpMakeDirectory(int32_t number, const char* name);
+// "CWD " name, or "CDUP" when name is exactly "..", expecting 250.
+int32_t ftpChangeDirectory(int32_t number, const char* name);
+// Fetches remoteName into the local file localName ("TYPE I", "PASV", "RETR "). The local file
+// is created only after the server accepted RETR; a broken transfer leaves what arrived.
+// background 0: runs here and returns 1 on success, else 0. Otherwise starts a thread and
+// returns 1 at once (0 if the thread could not start); watch transferStatus for the end.
+int32_t ftpDownload(int32_t number, const char* remoteName, const char* localName,
+                    int32_t background);
+// Nonzero while the number holds an open connection (even one the server has dropped).
+int32_t ftpIsOpen(int32_t number);
+// Closes the control connection without sending anything, after a running background
+// download on it has ended.
+void ftpClose(int32_t number);
+
+// State of the connection's last download: -1 started, 0 or more bytes written so far
+// (saturating at the largest 32-bit value), -3 finished, -2 failed. 0 for a number that is
+// not open. Safe to read from any thread while a download runs.
+int32_t transferStatus(int32_t number);
+// Waits until no download runs on the connection and returns its transferStatus (-3 or -2
+// after a download; 0 for a number that is not open).
+int32_t ftpAwaitDownload(int32_t number);

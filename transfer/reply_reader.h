@@ -1,0 +1,44 @@
+#pragma once
+// Reply lines of the control connection. One receive may carry several lines, even several
+// replies; they are cut into a queue and consumed one by one, and the connection is read again
+// only when the queue is empty. A reply whose last received line is a continuation line
+// ("123-...") is received further into the same buffer until it ends.
+//
+// Limits: 4095 bytes per reply text, 128 lines, 2047 characters per line. A reply beyond them
+// fails, and so does a closed connection, a receive error or the time limit passing.
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class ReplyReader {
+public:
+    static constexpr size_t kBufferSize = 4096;
+    static constexpr size_t kMaxLines = 128;
+    static constexpr size_t kMaxLineLength = 2047;
+
+    // The next line into line; false when none could be read before the limit.
+    bool ReadLine(int socket, std::chrono::milliseconds limit, std::string& line);
+    // Forgets queued lines, so the next read receives afresh.
+    void Clear();
+
+private:
+    bool Receive(int socket, std::chrono::milliseconds limit);
+    enum class Cut { Done, More, Failed };
+    Cut CutLines();
+
+    std::array<char, kBufferSize> replyBuffer_{};
+    std::array<uint16_t, kMaxLines> lineTable_{};  // start of each line in replyBuffer_
+    int32_t queuedLines_ = 0;
+    int32_t nextLine_ = 0;
+    size_t held_ = 0;           // bytes received into replyBuffer_
+    size_t cutAt_ = 0;          // where cutting goes on
+    size_t openLineStart_ = 0;  // start of a last line that had no terminator yet
+    bool openLine_ = false;
+    bool pendingCr_ = false;  // text ended with CR: an LF that follows belongs to it
+    bool lastContinues_ = false;
+};
+
+// Whether the line is a continuation line: its fourth character is "-".
+bool IsContinuation(const std::string& line);
