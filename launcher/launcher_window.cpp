@@ -1,0 +1,92 @@
+#include "launcher/launcher_window.h"
+
+#include "common/cp1252.h"
+#include "launcher/frame_image.h"
+#include "launcher/window_shape.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+// Room around a button's image for its raised and pushed border.
+constexpr int buttonBorder = 2;
+}
+
+QPixmap LoadBitmap(const char* bitmapName)
+{
+    return QPixmap(QString::fromStdString(MapPath(bitmapName)), "BMP");
+}
+
+LauncherWindow::LauncherWindow()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), frameImage(DrawFrameImage())
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(launcherTitle);
+    setFixedSize(frameSide, frameSide);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    setMask(ShapeRegion(frameImage));
+}
+
+QPushButton* LauncherWindow::AddImageButton(int id, const char* bitmapName, QRect place)
+{
+    auto* button = new QPushButton;
+    const QPixmap bitmap = LoadBitmap(bitmapName);
+    if (!bitmap.isNull()) {
+        button->setIcon(QIcon(bitmap));
+        const QSize room = place.size() - QSize(2 * buttonBorder, 2 * buttonBorder);
+        button->setIconSize(bitmap.size().boundedTo(room));
+    }
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setProperty("bitmapName", bitmapName);
+    AddControl(id, button, place);
+    connect(button, &QPushButton::clicked, this, [this, id] { emit ControlClicked(id); });
+    return button;
+}
+
+QLabel* LauncherWindow::AddPicture(const char* bitmapName, QRect place)
+{
+    auto* picture = new QLabel(this);
+    picture->setPixmap(LoadBitmap(bitmapName));
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->setProperty("bitmapName", bitmapName);
+    picture->setGeometry(place);
+    return picture;
+}
+
+void LauncherWindow::AddControl(int id, QWidget* control, QRect place)
+{
+    control->setParent(this);
+    control->setObjectName(QStringLiteral("control%1").arg(id));
+    control->setGeometry(place);
+    controls.insert(id, control);
+}
+
+QWidget* LauncherWindow::Control(int id) const
+{
+    return controls.value(id, nullptr);
+}
+
+void LauncherWindow::CloseForGood()
+{
+    closing = true;
+    close();
+}
+
+void LauncherWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawTiledPixmap(rect(), QPixmap::fromImage(frameImage));
+}
+
+void LauncherWindow::closeEvent(QCloseEvent* event)
+{
+    // Alt+F4 and the window manager's close leave the window open; only the close button ends.
+    if (closing) event->accept();
+    else event->ignore();
+}

@@ -1,0 +1,43 @@
+#include "launcher/main_layout.h"
+
+#include "common/cp1252.h"
+#include "launcher/decorations.h"
+#include "launcher/frame_image.h"
+#include "launcher/launcher_window.h"
+
+#include <QLabel>
+
+namespace {
+// Static, multi-line and left-aligned, white on the frame's green, with a sunken border.
+QLabel* MakePanel(const std::string& text)
+{
+    auto* panel = new QLabel;
+    panel->setTextFormat(Qt::PlainText); // a name like "<b>" is shown as typed
+    panel->setText(QString::fromStdString(Cp1252ToUtf8(text)));
+    panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    panel->setWordWrap(true);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(2);
+    panel->setAutoFillBackground(true);
+    QPalette colours = panel->palette();
+    colours.setColor(QPalette::Window, frameGreen);
+    colours.setColor(QPalette::WindowText, Qt::white);
+    panel->setPalette(colours);
+    return panel;
+}
+}
+
+void AddMainControls(LauncherWindow& window, const std::string& panelText)
+{
+    window.AddImageButton(mainClose, closeBitmap, closeButtonPlace);
+    window.AddImageButton(mainUpdates, "files\\Updates.bmp", RowButtonPlace(mainUpdates));
+    window.AddImageButton(mainStart, "files\\Starten.bmp", RowButtonPlace(mainStart));
+    window.AddImageButton(mainOptions, "files\\Optionen.bmp", RowButtonPlace(mainOptions));
+    window.AddImageButton(mainVisit, visitBitmap, visitButtonPlace);
+    AddStripsAndLogo(window);
+    // The panel is a picture-like static: no id of its own that could raise an action.
+    QLabel* panel = MakePanel(panelText);
+    panel->setParent(&window);
+    panel->setObjectName("lastGamePanel");
+    panel->setGeometry(panelPlace);
+}

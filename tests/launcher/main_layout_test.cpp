@@ -1,0 +1,208 @@
+// The main layout: its controls by id and place, the last-game panel, the actions of its
+// buttons, and the way to the settings and back.
+#include "common/cp1252.h"
+#include "launcher/frame_image.h"
+#include "launcher/game_program.h"
+#include "launcher/record_panel.h"
+#include "launcher_under_test.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include <filesystem>
+
+class MainLayoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void buttons_data();
+    void buttons();
+    void stripsAndLogo();
+    void panelOnFirstStart();
+    void closeButtonEnds();
+    void startButtonStartsAndEnds();
+    void startingTheGame();
+    void updatesAndVisit();
+    void optionsAndBackReReadTheFiles();
+    void networkStartFailure();
+};
+
+namespace {
+QLabel* Panel(const LauncherWindow* window)
+{
+    return window->findChild<QLabel*>("lastGamePanel");
+}
+}
+
+void MainLayoutTest::buttons_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("bitmap");
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("close") << 1 << "files\\Beenden.bmp" << QRect(570, 2, 28, 28);
+    QTest::newRow("updates") << 2 << "files\\Updates.bmp" << QRect(63, 400, 115, 28);
+    QTest::newRow("start") << 3 << "files\\Starten.bmp" << QRect(182, 400, 115, 28);
+    QTest::newRow("options") << 4 << "files\\Optionen.bmp" << QRect(301, 400, 115, 28);
+    QTest::newRow("visit") << 5 << "files\\Visit.bmp" << QRect(420, 400, 115, 28);
+}
+
+void MainLayoutTest::buttons()
+{
+    QFETCH(int, id);
+    QFETCH(QString, bitmap);
+    QFETCH(QRect, place);
+    LauncherUnderTest launcher;
+    launcher.app->BuildMainLayout();
+    QVERIFY(launcher.Window()->isVisible());
+    auto* button = launcher.Window()->ControlAs<QPushButton>(id);
+    QVERIFY(button != nullptr);
+    QCOMPARE(button->geometry(), place);
+    QCOMPARE(button->property("bitmapName").toString(), bitmap);
+    for (int settingsId = 31; settingsId <= 37; ++settingsId) QVERIFY(!launcher.Window()->Control(settingsId));
+}
+
+void MainLayoutTest::stripsAndLogo()
+{
+    LauncherUnderTest launcher;
+    launcher.app->BuildMainLayout();
+    QList<QRect> strips;
+    QRect logo;
+    for (QLabel* picture : launcher.Window()->findChildren<QLabel*>()) {
+        const QString bitmap = picture->property("bitmapName").toString();
+        if (bitmap == "files\\ButtonTemplate.bmp") strips.append(picture->geometry());
+        if (bitmap == "files\\Logo.bmp") logo = picture->geometry();
+        if (!bitmap.isEmpty()) QVERIFY(picture->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+    QCOMPARE(strips, (QList<QRect>{QRect(1, 572, 596, 28), QRect(1, 173, 596, 28), QRect(-30, 0, 596, 28)}));
+    QCOMPARE(logo, QRect(1, 28, 600, 144));
+}
+
+void MainLayoutTest::panelOnFirstStart()
+{
+    LauncherUnderTest launcher;
+    launcher.app->BuildMainLayout();
+    QLabel* panel = Panel(launcher.Window());
+    QVERIFY(panel != nullptr);
+    QCOMPARE(panel->geometry(), QRect(51, 201, 498, 199));
+    QCOMPARE(panel->text(), QString("Gameversion: 0\nLauncherversion: 1.0.1\n\nLast game:\n\n><\nScore: 0\n"
+                                    "Kills: 0\nLevel: 0\nWeapon's level: 0"));
+    QCOMPARE(panel->frameShadow(), QFrame::Sunken);
+    QVERIFY(panel->wordWrap());
+    QCOMPARE(panel->textFormat(), Qt::PlainText);
+    QVERIFY(panel->autoFillBackground());
+    QCOMPARE(panel->palette().color(QPalette::Window), QColor(1, 19, 3));
+    QCOMPARE(panel->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    QVERIFY(std::filesystem::exists("DataG.krm"));
+    QVERIFY(std::filesystem::exists("LocVersion.txt"));
+}
+
+void MainLayoutTest::closeButtonEnds()
+{
+    LauncherUnderTest launcher;
+    launcher.app->BuildMainLayout();
+    LauncherWindow* window = launcher.Window();
+    launcher.Click(1);
+    QCOMPARE(launcher.ends, 1);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(launcher.gameStarts, 0);
+}
+
+void MainLayoutTest::startButtonStartsAndEnds()
+{
+    LauncherUnderTest launcher;
+    launcher.app->BuildMainLayout();
+    launcher.Click(3);
+    QCOMPARE(launcher.gameStarts, 1);
+    QCOMPARE(launcher.ends, 1);
+    QVERIFY(launcher.boxes.shown.empty());
+}
+
+void MainLayoutTest::startingTheGame()
+{
+    WorkFolder folder;
+    // Missing: not started, and nothing else happens.
+    QVERIFY(!StartGameProgram());
+    // Present: runs in the launcher's working folder, which it writes into, not waited for.
+    QFile program(gameProgramName);
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\npwd > started.tmp && mv started.tmp started.txt\n");
+    program.close();
+    program.setPermissions(program.permissions() | QFile::ExeOwner);
+    QVERIFY(StartGameProgram());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists("started.txt"), 30000);
+    QFile started("started.txt");
+    QVERIFY(started.open(QIODevice::ReadOnly));
+    QCOMPARE(QFileInfo(QString::fromUtf8(started.readAll().trimmed())).canonicalFilePath(),
+             QDir::current().canonicalPath());
+}
+
+void MainLayoutTest::updatesAndVisit()
+{
+    LauncherUnderTest launcher;
+    launcher.app->BuildMainLayout();
+    launcher.Click(2);
+    QCOMPARE(launcher.updaterRuns, 1);
+    QCOMPARE(launcher.updaterParent, launcher.Window());
+    QVERIFY(launcher.boxes.shown.empty());
+
+    launcher.Click(5);
+    QCOMPARE(launcher.boxes.shown.size(), size_t(1));
+    const FakeBoxes::Box& box = launcher.boxes.shown.front();
+    QCOMPARE(box.caption, std::string("Visit Us!"));
+    QVERIFY(!box.yesNo);
+    // The maker's address between one space before and one after.
+    QVERIFY(box.text.size() > 2 && box.text.front() == ' ' && box.text.back() == ' ');
+    QVERIFY(box.text[1] != ' ' && box.text[box.text.size() - 2] != ' ');
+    QVERIFY(box.text.find("://") != std::string::npos);
+    QCOMPARE(launcher.app->CurrentLayout(), LauncherApp::Layout::main);
+    QCOMPARE(launcher.ends, 0);
+}
+
+void MainLayoutTest::optionsAndBackReReadTheFiles()
+{
+    LauncherUnderTest launcher;
+    launcher.app->BuildMainLayout();
+    QList<QPointer<LauncherWindow>> earlier;
+    for (int round = 1; round <= 4; ++round) {
+        const std::string name = "Spieler " + std::to_string(round) + " \xE4";
+        PutFile("DataG.krm", ScrambledLines({name, std::to_string(round), std::to_string(100 * round), "2", "1"}));
+        PutFile("LocVersion.txt", std::to_string(round) + "\r\n");
+        PutFile("Data.krm", ScrambledLines({std::to_string(round % 3), "1", "0", "2", "0", "1", name}));
+
+        earlier.append(launcher.Window());
+        launcher.Click(4);
+        QCOMPARE(launcher.app->CurrentLayout(), LauncherApp::Layout::settings);
+        QCOMPARE(launcher.Window()->ControlAs<QComboBox>(31)->currentIndex(), round % 3);
+        QCOMPARE(launcher.Window()->ControlAs<QLineEdit>(37)->text().toStdString(), Cp1252ToUtf8(name));
+
+        earlier.append(launcher.Window());
+        launcher.Click(4);
+        QCOMPARE(launcher.app->CurrentLayout(), LauncherApp::Layout::main);
+        QVERIFY(launcher.Window()->isVisible());
+        const QString expected = QString::fromStdString(Cp1252ToUtf8(PanelText(
+            LastGame{name, round, 100 * round, 2, 1}, round)));
+        QCOMPARE(Panel(launcher.Window())->text(), expected);
+        QVERIFY(Panel(launcher.Window())->text().contains(QString("Gameversion: %1\n").arg(round)));
+        // Every layout is a new window; the ones it replaced are gone.
+        for (const QPointer<LauncherWindow>& old : earlier) QVERIFY(old.isNull());
+    }
+    QCOMPARE(launcher.ends, 0);
+}
+
+void MainLayoutTest::networkStartFailure()
+{
+    FakeBoxes boxes;
+    StartNetwork(boxes, [] { return 1; });
+    QVERIFY(boxes.shown.empty());
+    StartNetwork(boxes, [] { return 0; });
+    QCOMPARE(boxes.shown.size(), size_t(1));
+    QCOMPARE(boxes.shown[0].caption, std::string("Fehler"));
+    QCOMPARE(boxes.shown[0].text,
+             std::string("Konnte Internetverbindung nicht herstellen!\nDer Updater funktioniert nun nicht mehr!"));
+}
+
+QTEST_MAIN(MainLayoutTest)
+#include "main_layout_test.moc"

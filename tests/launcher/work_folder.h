@@ -1,0 +1,69 @@
+#pragma once
+// Each test runs in a fresh temporary working folder of its own, as the launcher runs in the
+// game folder; the files it makes are real files there.
+#include "common/codec.h"
+#include "common/text_file.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+class WorkFolder {
+public:
+    WorkFolder() : previous(std::filesystem::current_path())
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "krom_launcher_XXXXXX").string();
+        folder = ::mkdtemp(pattern.data());
+        std::filesystem::current_path(folder);
+    }
+    ~WorkFolder()
+    {
+        fileCloseAll();
+        std::filesystem::current_path(previous);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+private:
+    std::filesystem::path previous;
+    std::filesystem::path folder;
+};
+
+inline void PutFile(const std::string& name, const std::string& bytes)
+{
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+inline std::string FileBytes(const std::string& name)
+{
+    std::stringstream content;
+    content << std::ifstream(name, std::ios::binary).rdbuf();
+    return content.str();
+}
+
+// The file as the launcher and the game write it: each plain value scrambled, then CR LF.
+inline std::string ScrambledLines(const std::vector<std::string>& plain)
+{
+    std::string bytes;
+    for (const std::string& value : plain) bytes += EncodeText(value, codecKey) + "\r\n";
+    return bytes;
+}
+
+// The plain values of a scrambled file, one per line.
+inline std::vector<std::string> PlainLines(const std::string& name)
+{
+    std::vector<std::string> plain;
+    std::istringstream in(FileBytes(name));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        plain.push_back(DecodeText(line, codecKey));
+    }
+    return plain;
+}
