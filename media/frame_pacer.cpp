@@ -1,0 +1,36 @@
+#include "media/frame_pacer.h"
+
+#include "media/clock_control.h"
+#include "media/testing.h"
+
+#include <thread>
+
+namespace {
+using SteadyClock = std::chrono::steady_clock;
+constexpr auto kFrame = std::chrono::nanoseconds(1'000'000'000 / 60);
+// Sleeping is accurate to about a millisecond; the rest is spun.
+constexpr auto kSpin = std::chrono::microseconds(1500);
+}
+
+void FramePacer::Reset()
+{
+    started_ = false;
+}
+
+void FramePacer::Wait()
+{
+    if (ClockIsManual()) {
+        clockAdvance(manualFrame_ == 2 ? 16 : 17);
+        manualFrame_ = (manualFrame_ + 1) % 3;
+        return;
+    }
+    const auto now = SteadyClock::now();
+    if (!started_ || now > next_ + 2 * kFrame) {
+        started_ = true;
+        next_ = now + kFrame;
+        return;
+    }
+    if (next_ - now > kSpin) std::this_thread::sleep_for(next_ - now - kSpin);
+    while (SteadyClock::now() < next_) std::this_thread::yield();
+    next_ += kFrame;
+}

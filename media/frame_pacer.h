@@ -1,0 +1,17 @@
+#pragma once
+// Holds the flip to 60 frames per second: a coarse sleep to just before the next slot, then a
+// short spin. After a stall (a slot missed by more than two frames) the pace starts afresh
+// instead of rushing frames to catch up. Under a manual clock each wait moves the clock on
+// by one frame (17, 17, 16 ms).
+#include <chrono>
+
+class FramePacer {
+public:
+    void Reset();
+    void Wait();
+
+private:
+    std::chrono::steady_clock::time_point next_{};
+    bool started_ = false;
+    int manualFrame_ = 0;
+};

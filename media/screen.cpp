@@ -1,0 +1,161 @@
+#include "media/screen.h"
+
+#include "common/cp1252.h"
+#include "media/frame_pacer.h"
+#include "media/layer_state.h"
+#include "media/sprites.h"
+#include "media/testing.h"
+
+namespace {
+// Debian's fonts-dejavu-core; the size gives lines of about 15 pixels, which the game's
+// texts, 20 pixels apart, need.
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kFontSize = 13;
+constexpr int32_t kMaxSide = 16384;
+
+FramePacer pacer;
+
+void Present(ScreenState& s)
+{
+    SDL_UpdateTexture(s.texture.get(), nullptr, s.backBuffer.data(), s.width * 4);
+    SDL_SetRenderDrawColor(s.renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer.get());
+    SDL_RenderCopy(s.renderer.get(), s.texture.get(), nullptr, nullptr);
+    SDL_RenderPresent(s.renderer.get());
+}
+}
+
+ScreenState& Screen()
+{
+    static ScreenState state;
+    return state;
+}
+
+int32_t mediaStart()
+{
+    ScreenState& s = Screen();
+    if (s.started) return 1;
+    // Ctrl+C in a terminal should end the game as usual; the game has no quit event of its own.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Raw motion, not shrunk by the scaling of the logical screen size.
+    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
+    // Alt+Tab away should leave the full screen standing, as the focus rules expect.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+    // Without the font, text is left out but everything else works.
+    if (TTF_WasInit() || TTF_Init() == 0) s.font.reset(TTF_OpenFont(kFontPath, kFontSize));
+    spriteSetTransparentColor(-1, 0);
+    s.started = true;
+    return 1;
+}
+
+void mediaStop()
+{
+    ScreenState& s = Screen();
+    ThreadsStop();
+    SoundsStop();
+    SpritesFree();
+    screenClose();
+    if (!s.started) return;
+    s.font.reset();
+    if (TTF_WasInit()) TTF_Quit();
+    SDL_Quit();
+    s.started = false;
+}
+
+int32_t screenOpen(int32_t width, int32_t height, int32_t depth, std::string_view title)
+{
+    ScreenState& s = Screen();
+    screenClose();
+    if (!s.started || depth != 32 || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+        return 0;
+    const std::string name = Cp1252ToUtf8(title);
+    s.window.reset(SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                    height, SDL_WINDOW_FULLSCREEN_DESKTOP));
+    if (s.window) s.renderer.reset(SDL_CreateRenderer(s.window.get(), -1, 0));
+    if (s.renderer && SDL_RenderSetLogicalSize(s.renderer.get(), width, height) == 0)
+        s.texture.reset(SDL_CreateTexture(s.renderer.get(), SDL_PIXELFORMAT_RGB888,
+                                          SDL_TEXTUREACCESS_STREAMING, width, height));
+    if (!s.texture) {
+        s.renderer.reset();
+        s.window.reset();
+        return 0;
+    }
+    s.width = width;
+    s.height = height;
+    s.backBuffer.assign(static_cast<std::size_t>(width) * height, 0);
+    SDL_ShowCursor(SDL_DISABLE);
+    s.active = true;
+    pacer.Reset();
+    Present(s);
+    return 1;
+}
+
+void screenClose()
+{
+    ScreenState& s = Screen();
+    if (!s.window) return;
+    MouseRelease();
+    KeyboardForgetKeys();
+    s.texture.reset();
+    s.renderer.reset();
+    s.window.reset();
+    s.backBuffer = {};
+    s.width = 0;
+    s.height = 0;
+    s.active = false;
+    s.outputTaken = false;
+    s.drawing = false;
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+void screenFlip()
+{
+    ScreenState& s = Screen();
+    s.drawing = false;
+    s.outputTaken = false;
+    if (s.started) PumpEvents();
+    if (s.window && s.active) Present(s);
+    // Paced also while inactive or without a screen, so the game never runs faster.
+    if (s.pacing) pacer.Wait();
+}
+
+void screenSetPacing(int32_t on)
+{
+    Screen().pacing = on != 0;
+    pacer.Reset();
+}
+
+int32_t screenActive()
+{
+    return Screen().active ? 1 : 0;
+}
+
+int32_t screenWidth()
+{
+    return Screen().width;
+}
+
+int32_t screenHeight()
+{
+    return Screen().height;
+}
+
+PixelView screenSurface()
+{
+    ScreenState& s = Screen();
+    if (!s.window) return {};
+    return PixelView{s.backBuffer.data(), s.width, s.width, s.height};
+}
+
+uint32_t pixelOfColor(int32_t color)
+{
+    const uint32_t c = static_cast<uint32_t>(color);
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+int32_t colorOfPixel(uint32_t pixel)
+{
+    return static_cast<int32_t>(((pixel >> 16) & 0xFF) | (pixel & 0xFF00) | ((pixel & 0xFF) << 16));
+}

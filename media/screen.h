@@ -1,0 +1,39 @@
+#pragma once
+// The game's full screen: one window filling the desktop that shows a back buffer of the chosen
+// size, scaled and letterboxed, flipped once per frame at no more than 60 frames per second.
+// All operations run on the game's main thread.
+#include <cstdint>
+#include <string_view>
+
+// Starts the layer (video, events, default font, sprite table). Nonzero on success.
+int32_t mediaStart();
+// Releases everything the layer holds: sounds, sprites, screen, font, threads' bookkeeping.
+void mediaStop();
+
+// Opens the screen with the chosen logical size; only 32 bits per pixel are supported.
+// The title is a Windows-1252 text. Nonzero on success, 0 on failure.
+int32_t screenOpen(int32_t width, int32_t height, int32_t depth, std::string_view title);
+void screenClose();
+// Ends an open drawing pass, handles pending window events, shows the back buffer (only while
+// active) and waits for the next 1/60 s slot.
+void screenFlip();
+
+// 1 while a screen is open and the window has the focus.
+int32_t screenActive();
+// Size of the current drawing surface (the back buffer); 0 while no screen is open.
+int32_t screenWidth();
+int32_t screenHeight();
+
+// The back buffer as plain pixels, 0x00RRGGBB each (see pixelOfColor); pixels is null while no
+// screen is open. Pitch counts pixels, not bytes. For the game's own drawing (stretched sprites).
+struct PixelView {
+    uint32_t* pixels = nullptr;
+    int32_t pitch = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+PixelView screenSurface();
+
+// A colour red + green * 256 + blue * 65536 as a pixel of the screen's format, and back.
+uint32_t pixelOfColor(int32_t color);
+int32_t colorOfPixel(uint32_t pixel);

@@ -1,0 +1,157 @@
+#include "media/sprites.h"
+
+#include "media/bitmap_file.h"
+#include "media/layer_state.h"
+#include "media/read_file.h"
+#include "media/screen.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+// Pixels are converted once, at load, to the screen's format, so every draw is a plain copy.
+struct Sprite {
+    std::vector<uint32_t> pixels;
+    int16_t width = 0;
+    int16_t height = 0;
+    int16_t clipLeft = 0;
+    int16_t clipTop = 0;
+    uint32_t colorKey = 0;
+};
+
+constexpr int32_t kNumbers = 65536;
+// Handles lie far above the numbers, so that a handle never names a numbered sprite.
+constexpr int32_t kHandleBase = 0x100000;
+constexpr std::size_t kFileLimit = 128u << 20;
+
+std::vector<std::unique_ptr<Sprite>> numbered(64);
+std::vector<std::unique_ptr<Sprite>> handled;
+uint32_t defaultKey = 0;
+
+Sprite* Find(int32_t sprite)
+{
+    if (sprite >= 0 && sprite < static_cast<int32_t>(numbered.size())) return numbered[sprite].get();
+    if (sprite >= kHandleBase && sprite - kHandleBase < static_cast<int32_t>(handled.size()))
+        return handled[sprite - kHandleBase].get();
+    return nullptr;
+}
+
+int32_t Draw(int32_t sprite, int32_t x, int32_t y, bool transparent)
+{
+    const Sprite* s = Find(sprite);
+    ScreenState& screen = Screen();
+    if (s == nullptr || !screen.active || !screen.window) return 0;
+    const int64_t W = screen.width, H = screen.height, w = s->width, h = s->height;
+    int64_t left = x, top = y;
+    if (left >= W || top >= H || left <= -w || top <= -h) return 0;
+    const int64_t visibleW = left + w > W ? W - left : w;
+    const int64_t visibleH = top + h > H ? H - top : h;
+    int64_t skipX = 0, skipY = 0;
+    if (left < 0) {
+        skipX = -left;
+        left = 0;
+    }
+    if (top < 0) {
+        skipY = -top;
+        top = 0;
+    }
+    const int64_t columns = visibleW - skipX;
+    const uint32_t key = s->colorKey;
+    for (int64_t row = 0; row < visibleH - skipY; ++row) {
+        const uint32_t* src = s->pixels.data() + (s->clipTop + skipY + row) * s->width + s->clipLeft + skipX;
+        uint32_t* dst = screen.backBuffer.data() + (top + row) * W + left;
+        if (!transparent) {
+            std::memcpy(dst, src, static_cast<std::size_t>(columns) * 4);
+            continue;
+        }
+        for (int64_t i = 0; i < columns; ++i)
+            if (src[i] != key) dst[i] = src[i];
+    }
+    return 1;
+}
+}
+
+int32_t spriteLoad(int32_t sprite, std::string_view fileName, int32_t /*mode*/)
+{
+    if (sprite != -1 && (sprite < 0 || sprite >= kNumbers)) return 0;
+    if (sprite >= 0 && sprite < static_cast<int32_t>(numbered.size())) numbered[sprite].reset();
+    const auto bytes = ReadWholeFile(fileName, kFileLimit);
+    if (!bytes) return 0;
+    auto image = DecodeBitmap(*bytes);
+    if (!image) return 0;
+    auto loaded = std::make_unique<Sprite>();
+    loaded->pixels = std::move(image->pixels);
+    loaded->width = static_cast<int16_t>(image->width);
+    loaded->height = static_cast<int16_t>(image->height);
+    loaded->colorKey = defaultKey;
+    if (sprite == -1) {
+        handled.push_back(std::move(loaded));
+        return kHandleBase + static_cast<int32_t>(handled.size()) - 1;
+    }
+    if (sprite >= static_cast<int32_t>(numbered.size())) numbered.resize(sprite + 1);
+    numbered[sprite] = std::move(loaded);
+    return 1;
+}
+
+int32_t spriteSetTransparentColor(int32_t sprite, int32_t color)
+{
+    if (sprite == -1) {
+        defaultKey = pixelOfColor(color);
+        return 1;
+    }
+    Sprite* s = Find(sprite);
+    if (s == nullptr) return 0;
+    s->colorKey = pixelOfColor(color);
+    return 1;
+}
+
+int32_t spriteDraw(int32_t sprite, int32_t x, int32_t y)
+{
+    return Draw(sprite, x, y, false);
+}
+
+int32_t spriteDrawTransparent(int32_t sprite, int32_t x, int32_t y)
+{
+    return Draw(sprite, x, y, true);
+}
+
+int32_t spritesOverlap(int32_t sprite1, int32_t x1, int32_t y1, int32_t sprite2, int32_t x2, int32_t y2)
+{
+    const Sprite* a = Find(sprite1);
+    const Sprite* b = Find(sprite2);
+    if (a == nullptr || b == nullptr) return 0;
+    const int64_t ax = x1, ay = y1, bx = x2, by = y2;
+    return bx < ax + a->width && ax < bx + b->width && ay < by + b->height && by < ay + a->height ? 1 : 0;
+}
+
+int32_t spriteWidth(int32_t sprite)
+{
+    const Sprite* s = Find(sprite);
+    return s != nullptr ? s->width : 0;
+}
+
+int32_t spriteHeight(int32_t sprite)
+{
+    const Sprite* s = Find(sprite);
+    return s != nullptr ? s->height : 0;
+}
+
+int32_t spriteExists(int32_t sprite)
+{
+    return Find(sprite) != nullptr ? 1 : 0;
+}
+
+SpriteView spriteView(int32_t sprite)
+{
+    const Sprite* s = Find(sprite);
+    if (s == nullptr) return {};
+    return SpriteView{s->pixels.data(), s->width, s->width, s->height, s->clipLeft, s->clipTop, s->colorKey};
+}
+
+void SpritesFree()
+{
+    numbered.clear();
+    numbered.resize(64);
+    handled.clear();
+    defaultKey = 0;
+}

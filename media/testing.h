@@ -1,0 +1,49 @@
+#pragma once
+// Hooks for tests and benchmarks of the layer and of the game: feed input as the window system
+// would, drive the clock and the frame pace, and look at what sounds and message boxes did.
+// Input goes through the same event path as real input.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A key going down or up, by PC set-1 scan code.
+void inputInjectKey(int32_t scanCode, int32_t down);
+// Typed text (UTF-8), as a text-input event.
+void inputInjectText(std::string_view utf8);
+void inputInjectMouseMotion(int32_t dx, int32_t dy);
+// Button 1 left, 2 right, 3 middle, at window position (x, y).
+void inputInjectMouseButton(int32_t button, int32_t down, int32_t x = 0, int32_t y = 0);
+// The screen window gaining (1) or losing (0) the focus.
+void inputInjectFocus(int32_t gained);
+// A close request to the window in front (the window frame's close button).
+void inputInjectCloseRequest();
+
+// 0 lets screenFlip return without waiting for the next frame slot (benchmarks).
+void screenSetPacing(int32_t on);
+
+// Switches to a manual clock at the given tick, driven by the calling thread: its own sleeps and
+// each paced flip move the clock forward, other threads' sleeps wait until the clock has
+// passed their end. clockAdvance returns once the woken threads are asleep again or ended.
+void clockUseManual(uint32_t startTick);
+void clockAdvance(uint32_t ms);
+void clockUseReal();
+
+// Message boxes are recorded; under the dummy video driver they are recorded and not shown.
+struct MessageBoxRecord {
+    std::string title;  // Windows-1252
+    std::string text;
+};
+std::vector<MessageBoxRecord> messageBoxesShown();
+void messageBoxesClear();
+
+// What the mixer did with one sound number since it last started playing.
+struct SoundProbe {
+    int32_t playing = 0;     // 1 while its channel plays
+    int32_t starts = 0;      // plays begun since loading
+    int32_t cuts = 0;        // plays stopped before their end
+    int64_t length = 0;      // bytes of the converted sound
+};
+SoundProbe soundProbe(int32_t number);
+// Number of mixer channels playing anything.
+int32_t soundChannelsPlaying();
