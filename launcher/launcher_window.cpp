@@ -2,19 +2,14 @@
 
 #include "common/cp1252.h"
 #include "launcher/frame_image.h"
+#include "launcher/image_button.h"
 #include "launcher/window_shape.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QScreen>
-
-namespace {
-// Room around a button's image for its raised and pushed border.
-constexpr int buttonBorder = 2;
-}
 
 QPixmap LoadBitmap(const char* bitmapName)
 {
@@ -32,19 +27,12 @@ LauncherWindow::LauncherWindow()
     setMask(ShapeRegion(frameImage));
 }
 
-QPushButton* LauncherWindow::AddImageButton(int id, const char* bitmapName, QRect place)
+ImageButton* LauncherWindow::AddImageButton(int id, const char* bitmapName, QRect place)
 {
-    auto* button = new QPushButton;
-    const QPixmap bitmap = LoadBitmap(bitmapName);
-    if (!bitmap.isNull()) {
-        button->setIcon(QIcon(bitmap));
-        const QSize room = place.size() - QSize(2 * buttonBorder, 2 * buttonBorder);
-        button->setIconSize(bitmap.size().boundedTo(room));
-    }
-    button->setFocusPolicy(Qt::NoFocus);
+    auto* button = new ImageButton(LoadBitmap(bitmapName));
     button->setProperty("bitmapName", bitmapName);
     AddControl(id, button, place);
-    connect(button, &QPushButton::clicked, this, [this, id] { emit ControlClicked(id); });
+    connect(button, &QAbstractButton::clicked, this, [this, id] { emit ControlClicked(id); });
     return button;
 }
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class QLabel;
-class QPushButton;
+class ImageButton;
 
 inline constexpr const char* launcherTitle = "KROM Launcher v1";
 
@@ -18,8 +18,8 @@ public:
     // until the layout calls show().
     LauncherWindow();
 
-    // A push button showing the bitmap; a bitmap that can't be loaded leaves it without image.
-    QPushButton* AddImageButton(int id, const char* bitmapName, QRect place);
+    // A button showing the bitmap; a bitmap that can't be loaded leaves it without image.
+    ImageButton* AddImageButton(int id, const char* bitmapName, QRect place);
     // A picture that takes no clicks; again nothing is shown when the bitmap is missing.
     QLabel* AddPicture(const char* bitmapName, QRect place);
     // Makes `control` a child known by `id`.

@@ -9,7 +9,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
-#include <QPushButton>
+#include "launcher/image_button.h"
 #include <QScreen>
 #include <QtTest>
 
@@ -125,12 +125,12 @@ void FrameTest::bitmaps()
     broken.close();
 
     LauncherWindow window;
-    QPushButton* present = window.AddImageButton(1, "files\\Beenden.bmp", QRect(570, 2, 28, 28));
-    QPushButton* missing = window.AddImageButton(2, "files\\Updates.bmp", QRect(63, 400, 115, 28));
-    QPushButton* unreadable = window.AddImageButton(5, "files\\Visit.bmp", QRect(420, 400, 115, 28));
-    QVERIFY(!present->icon().isNull());
-    QVERIFY(missing->icon().isNull());
-    QVERIFY(unreadable->icon().isNull());
+    ImageButton* present = window.AddImageButton(1, "files\\Beenden.bmp", QRect(570, 2, 28, 28));
+    ImageButton* missing = window.AddImageButton(2, "files\\Updates.bmp", QRect(63, 400, 115, 28));
+    ImageButton* unreadable = window.AddImageButton(5, "files\\Visit.bmp", QRect(420, 400, 115, 28));
+    QVERIFY(!present->Image().isNull());
+    QVERIFY(missing->Image().isNull());
+    QVERIFY(unreadable->Image().isNull());
     QCOMPARE(window.Control(2), missing);
     QCOMPARE(missing->geometry(), QRect(63, 400, 115, 28));
     QVERIFY(window.AddPicture("files\\Logo.bmp", QRect(1, 28, 600, 144))->pixmap().isNull());

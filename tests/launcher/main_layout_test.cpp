@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
-#include <QPushButton>
+#include "launcher/image_button.h"
 #include <QtTest>
 
 #include <filesystem>
@@ -57,7 +57,7 @@ void MainLayoutTest::buttons()
     LauncherUnderTest launcher;
     launcher.app->BuildMainLayout();
     QVERIFY(launcher.Window()->isVisible());
-    auto* button = launcher.Window()->ControlAs<QPushButton>(id);
+    auto* button = launcher.Window()->ControlAs<ImageButton>(id);
     QVERIFY(button != nullptr);
     QCOMPARE(button->geometry(), place);
     QCOMPARE(button->property("bitmapName").toString(), bitmap);

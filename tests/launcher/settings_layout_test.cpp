@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include "launcher/image_button.h"
 #include <QtTest>
 
 #include <filesystem>
@@ -77,7 +77,7 @@ void SettingsLayoutTest::buttons()
     OpenSettings(launcher);
     QVERIFY(launcher.Window()->isVisible());
     for (const Button& b : expected) {
-        auto* button = launcher.Window()->ControlAs<QPushButton>(b.id);
+        auto* button = launcher.Window()->ControlAs<ImageButton>(b.id);
         QVERIFY2(button != nullptr, b.bitmap);
         QCOMPARE(button->geometry(), b.place);
         QCOMPARE(button->property("bitmapName").toString(), QString(b.bitmap));
