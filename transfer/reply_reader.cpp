@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "transfer/socket_io.h"
 
 bool IsContinuation(const std::string& line)
 {
@@ -19,7 +18,16 @@ void ReplyReader::Clear()
 
 bool ReplyReader::ReadLine(int socket, std::chrono::milliseconds limit, std::string& line)
 {
-    if (queuedLines_ == 0 && !Receive(socket, limit)) {
+    return ReadLine(
+        [socket](char* buffer, size_t capacity, Clock::time_point deadline) {
+            return ReceiveBefore(socket, buffer, capacity, deadline);
+        },
+        limit, line);
+}
+
+bool ReplyReader::ReadLine(const Receive& receive, std::chrono::milliseconds limit, std::string& line)
+{
+    if (queuedLines_ == 0 && !ReceiveReply(receive, limit)) {
         Clear();
         return false;
     }
@@ -32,7 +40,7 @@ bool ReplyReader::ReadLine(int socket, std::chrono::milliseconds limit, std::str
 
 // Receives a reply text: once afresh, then again while it ends behind a continuation line or
 // inside a line. One time limit covers the whole text.
-bool ReplyReader::Receive(int socket, std::chrono::milliseconds limit)
+bool ReplyReader::ReceiveReply(const Receive& receive, std::chrono::milliseconds limit)
 {
     Clock::time_point deadline = Clock::now() + limit;
     bool pendingCr = pendingCr_;  // a CR that ended the previous text still pairs with an LF
@@ -41,8 +49,8 @@ bool ReplyReader::Receive(int socket, std::chrono::milliseconds limit)
     for (;;) {
         size_t room = kBufferSize - 1 - held_;
         if (room == 0) return false;  // the reply does not fit the buffer
-        ssize_t count = ReceiveBefore(socket, replyBuffer_.data() + held_, room, deadline);
-        if (count <= 0) return false;
+        ssize_t count = receive(replyBuffer_.data() + held_, room, deadline);
+        if (count <= 0 || static_cast<size_t>(count) > room) return false;
         held_ += static_cast<size_t>(count);
         replyBuffer_[held_] = '\0';
 

@@ -10,7 +10,10 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "transfer/socket_io.h"
 
 class ReplyReader {
 public:
@@ -18,13 +21,18 @@ public:
     static constexpr size_t kMaxLines = 128;
     static constexpr size_t kMaxLineLength = 2047;
 
+    // One receive into buffer, at most capacity bytes, before deadline: the byte count, 0 when
+    // the peer closed, -1 on an error or time out.
+    using Receive = std::function<ssize_t(char* buffer, size_t capacity, Clock::time_point deadline)>;
+
     // The next line into line; false when none could be read before the limit.
     bool ReadLine(int socket, std::chrono::milliseconds limit, std::string& line);
+    bool ReadLine(const Receive& receive, std::chrono::milliseconds limit, std::string& line);
     // Forgets queued lines, so the next read receives afresh.
     void Clear();
 
 private:
-    bool Receive(int socket, std::chrono::milliseconds limit);
+    bool ReceiveReply(const Receive& receive, std::chrono::milliseconds limit);
     enum class Cut { Done, More, Failed };
     Cut CutLines();
 

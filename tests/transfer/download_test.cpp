@@ -1,0 +1,216 @@
+// Downloads against scripted replies: the order of the steps, the accepted codes, the local
+// file and transferStatus, in the foreground and the background.
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+#include "scripted_fixture.h"
+
+namespace {
+
+const std::string kPayload = PatternBytes(10000);
+const std::string kPart = kPayload.substr(0, 5000);
+
+// TYPE and PASV accepted, then RETR answered with retrReply.
+Script UpToRetr(const std::string& retrReply)
+{
+    return {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::SendPassive(),
+            S::Receive(), S::Send(retrReply)};
+}
+
+// After the download a directory command must still get its own reply: the download left
+// no reply line behind and took none of the next.
+const Script kProbe = {S::Receive(), S::Send("257 \"probe\" created\r\n")};
+const std::vector<std::string> kRetr = {"TYPE I", "PASV", "RETR remote.bin"};
+
+struct DownloadCase {
+    const char* name;
+    Script script;  // after the login, before the probe
+    int32_t result;
+    std::optional<std::string> file;  // the local file afterwards; none when not made
+    std::vector<std::string> commands;  // after the login, before the probe
+};
+void PrintTo(const DownloadCase& c, std::ostream* out) { *out << c.name; }
+
+
+class Download : public ScriptedFtp,
+                 public testing::WithParamInterface<std::tuple<DownloadCase, bool>> {};
+
+TEST_P(Download, FollowsTheReplies)
+{
+    const auto& [c, background] = GetParam();
+    Serve(Join({LoginScript(), c.script, kProbe}));
+    ASSERT_EQ(Open(), 1);
+    std::string local = local_ / "local.bin";
+
+    int32_t started = ftpDownload(1, "remote.bin", local.c_str(), background);
+    int32_t status = ftpAwaitDownload(1);
+    EXPECT_EQ(started, background ? 1 : c.result);
+    EXPECT_EQ(status, c.result ? -3 : -2);
+    EXPECT_EQ(transferStatus(1), status);
+    if (c.file) {
+        EXPECT_EQ(ReadBytes(local), *c.file);
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(local));
+    }
+    EXPECT_EQ(ftpMakeDirectory(1, "probe"), 1);
+    std::vector<std::string> commands = LoginThen(c.commands);
+    commands.push_back("MKD probe");
+    EXPECT_EQ(CommandsAfterClose(), commands);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, Download,
+    testing::Combine(
+        testing::Values(
+            DownloadCase{"Accepted150",
+                         Join({UpToRetr("150 Opening BINARY mode data connection\r\n"),
+                               {S::AcceptData(), S::SendData(kPayload), S::CloseData(),
+                                S::Send("226 Transfer complete\r\n")}}),
+                         1, kPayload, kRetr},
+            DownloadCase{"Accepted125",
+                         Join({UpToRetr("125 Data connection already open\r\n"),
+                               {S::AcceptData(), S::SendData(kPayload), S::CloseData(),
+                                S::Send("226 Transfer complete\r\n")}}),
+                         1, kPayload, kRetr},
+            DownloadCase{"EmptyFile",
+                         Join({UpToRetr("150 Opening\r\n"),
+                               {S::AcceptData(), S::CloseData(), S::Send("226 Transfer complete\r\n")}}),
+                         1, "", kRetr},
+            DownloadCase{"OpeningAndCompletionInOnePiece",
+                         Join({{S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::SendPassive(),
+                                S::Receive(), S::AcceptData(), S::SendData(kPayload), S::CloseData(),
+                                S::Send("150 Opening\r\n226 Transfer complete\r\n")}}),
+                         1, kPayload, kRetr},
+            DownloadCase{"Refused550", UpToRetr("550 No such file\r\n"), 0, std::nullopt, kRetr},
+            DownloadCase{"ClosedEarlyAndAborted",
+                         Join({UpToRetr("150 Opening\r\n"),
+                               {S::AcceptData(), S::SendData(kPart), S::CloseData(),
+                                S::Send("426 Connection closed; transfer aborted\r\n")}}),
+                         0, kPart, kRetr},
+            DownloadCase{"TypeRefused", {S::Receive(), S::Send("504 Not implemented\r\n")}, 0, std::nullopt,
+                         {"TYPE I"}},
+            DownloadCase{"PassiveRefused",
+                         {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(),
+                          S::Send("502 Not here\r\n")},
+                         0, std::nullopt, {"TYPE I", "PASV"}},
+            DownloadCase{"PassiveWithFiveNumbers",
+                         {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(),
+                          S::Send("227 Entering Passive Mode (127,0,0,1,4)\r\n")},
+                         0, std::nullopt, {"TYPE I", "PASV"}},
+            DownloadCase{"PassiveNumberAbove255",
+                         {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(),
+                          S::Send("227 Entering Passive Mode (127,0,0,1,4,256)\r\n")},
+                         0, std::nullopt, {"TYPE I", "PASV"}}),
+        testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<DownloadCase, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "Background" : "Foreground");
+    });
+
+TEST_F(ScriptedFtp, PassiveExampleAddressIsTakenFromTheReply)
+{
+    // The reply's numbers 127,0,0,1,19,137 name port 5001, wherever the control connection is.
+    ScriptedServer& server =
+        Serve(Join({LoginScript(), UpToRetr("150 Opening\r\n"),
+                    {S::AcceptData(), S::SendData(kPayload), S::CloseData(), S::Send("226 Done\r\n")}}),
+              5001);
+    if (server.dataPort() != 5001) GTEST_SKIP() << "port 5001 is in use";
+    EXPECT_EQ(server.PassiveReply(), "227 Entering Passive Mode (127,0,0,1,19,137)\r\n");
+    ASSERT_EQ(Open(), 1);
+    std::string local = local_ / "local.bin";
+    EXPECT_EQ(ftpDownload(1, "remote.bin", local.c_str(), 0), 1);
+    EXPECT_EQ(ReadBytes(local), kPayload);
+}
+
+TEST_F(ScriptedFtp, LocalFileThatCannotBeMadeFailsAfterDrainingTheReply)
+{
+    Serve(Join({LoginScript(), UpToRetr("150 Opening\r\n"),
+                {S::AcceptData(), S::CloseData(), S::Send("426 Aborted\r\n")}, kProbe}));
+    ASSERT_EQ(Open(), 1);
+    std::string local = local_ / "missing-folder/local.bin";
+    EXPECT_EQ(ftpDownload(1, "remote.bin", local.c_str(), 0), 0);
+    EXPECT_EQ(transferStatus(1), -2);
+    EXPECT_FALSE(std::filesystem::exists(local));
+    EXPECT_EQ(ftpMakeDirectory(1, "probe"), 1);
+}
+
+TEST_F(ScriptedFtp, LocalNameIsTheSystemsOwn)
+{
+    Serve(Join({LoginScript(), UpToRetr("150 Opening\r\n"),
+                {S::AcceptData(), S::SendData("12"), S::CloseData(), S::Send("226 Done\r\n")}}));
+    ASSERT_EQ(Open(), 1);
+    std::filesystem::create_directory(local_.path() / "sub");
+    // Windows-1252 "Grüße" below a backslash.
+    std::string local = local_.path().string() + "\\sub\\Gr\xFC\xDF" "e.txt";
+    EXPECT_EQ(ftpDownload(1, "remote.bin", local.c_str(), 0), 1);
+    EXPECT_EQ(ReadBytes(local_ / "sub/Grüße.txt"), "12");
+}
+
+// The status goes -1, then the byte count, then -3 or -2; the server holds at each point
+// until the test saw it.
+void WaitForStatus(int32_t number, int32_t status)
+{
+    int32_t now;
+    while ((now = transferStatus(number)) != status && now != -2 && now != -3)
+        std::this_thread::yield();
+    ASSERT_EQ(now, status);
+}
+
+TEST_F(ScriptedFtp, TransferStatusGoesFromStartThroughTheBytesToTheEnd)
+{
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut by a reset" : "complete");
+        ScriptedServer& server = Serve(Join(
+            {LoginScript(),
+             {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::SendPassive(),
+              S::Receive(), S::Hold(), S::Send("150 Opening\r\n"), S::AcceptData(),
+              S::SendData(kPart), S::Hold()},
+             cut ? Script{S::ResetData(), S::Send("426 Connection reset\r\n")}
+                 : Script{S::SendData(kPayload.substr(kPart.size())), S::CloseData(),
+                          S::Send("226 Transfer complete\r\n")}}));
+        ASSERT_EQ(Open(), 1);
+        EXPECT_EQ(transferStatus(1), 0);
+        std::string local = local_ / "local.bin";
+        std::filesystem::remove(local);
+        ASSERT_EQ(ftpDownload(1, "remote.bin", local.c_str(), 1), 1);
+        EXPECT_EQ(transferStatus(1), -1);  // the server holds back its answer to RETR
+        EXPECT_FALSE(std::filesystem::exists(local));
+        server.Release();
+        WaitForStatus(1, static_cast<int32_t>(kPart.size()));
+        EXPECT_EQ(ReadBytes(local), kPart);
+        server.Release();
+        EXPECT_EQ(ftpAwaitDownload(1), cut ? -2 : -3);
+        EXPECT_EQ(transferStatus(1), cut ? -2 : -3);
+        EXPECT_EQ(ReadBytes(local), cut ? kPart : kPayload);
+        ftpClose(1);
+    }
+}
+
+// Closing while a background download runs waits for it: the file is whole afterwards.
+TEST_F(ScriptedFtp, CloseWaitsForARunningDownload)
+{
+    const std::pair<const char*, void (*)()> closers[] = {
+        {"ftpClose", [] { ftpClose(1); }},
+        {"networkStop", [] { networkStop(); }},
+    };
+    for (const auto& [name, closer] : closers) {
+        SCOPED_TRACE(name);
+        ScriptedServer& server = Serve(Join(
+            {LoginScript(), UpToRetr("150 Opening\r\n"),
+             {S::AcceptData(), S::SendData(kPart), S::Hold(), S::SendData(kPayload.substr(kPart.size())),
+              S::CloseData(), S::Send("226 Transfer complete\r\n")}}));
+        ASSERT_EQ(Open(), 1);
+        std::string local = local_ / "local.bin";
+        ASSERT_EQ(ftpDownload(1, "remote.bin", local.c_str(), 1), 1);
+        WaitForStatus(1, static_cast<int32_t>(kPart.size()));
+        std::thread closing(closer);
+        while (ftpIsOpen(1)) std::this_thread::yield();
+        server.Release();
+        closing.join();
+        EXPECT_EQ(ReadBytes(local), kPayload);
+        EXPECT_EQ(server.Commands(), LoginThen(kRetr));
+    }
+}
+
+}  // namespace

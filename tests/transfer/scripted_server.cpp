@@ -1,0 +1,168 @@
+#include "scripted_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace {
+
+int Listen(uint16_t port)
+{
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int reuse = 1;  // the fixed example port may still linger from the last run
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+uint16_t PortOf(int fd)
+{
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    return ntohs(address.sin_port);
+}
+
+void SendAll(int fd, const std::string& bytes)
+{
+    for (size_t sent = 0; sent < bytes.size();) {
+        ssize_t count = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (count <= 0) return;  // the client has gone; the test sees that on its side
+        sent += static_cast<size_t>(count);
+    }
+}
+
+void CloseFd(int& fd)
+{
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+}  // namespace
+
+std::vector<ScriptedServer::Action> LoginScript()
+{
+    return {ScriptedServer::Send("220 Scripted server ready\r\n"), ScriptedServer::Receive(),
+            ScriptedServer::Send("331 Password required\r\n"), ScriptedServer::Receive(),
+            ScriptedServer::Send("230 Logged in\r\n")};
+}
+
+ScriptedServer::ScriptedServer(std::vector<Action> script, uint16_t preferredDataPort)
+    : script_(std::move(script))
+{
+    listener_ = Listen(0);
+    if (preferredDataPort != 0) dataListener_ = Listen(preferredDataPort);
+    if (dataListener_ < 0) dataListener_ = Listen(0);
+    if (listener_ < 0 || dataListener_ < 0) throw std::runtime_error("cannot listen on loopback");
+    port_ = PortOf(listener_);
+    dataPort_ = PortOf(dataListener_);
+    thread_ = std::thread([this] { Run(); });
+}
+
+ScriptedServer::~ScriptedServer()
+{
+    stop_ = true;
+    release_.release(64);
+    thread_.join();
+    CloseFd(data_);
+    CloseFd(control_);
+    CloseFd(dataListener_);
+    CloseFd(listener_);
+}
+
+std::string ScriptedServer::PassiveReply() const
+{
+    return "227 Entering Passive Mode (127,0,0,1," + std::to_string(dataPort_ / 256) + "," +
+           std::to_string(dataPort_ % 256) + ")\r\n";
+}
+
+std::vector<std::string> ScriptedServer::Commands()
+{
+    std::unique_lock lock(lock_);
+    finishedChanged_.wait(lock, [this] { return finished_; });
+    return commands_;
+}
+
+// Waits in short steps so the destructor can always stop the thread.
+bool ScriptedServer::WaitReadable(int fd)
+{
+    while (!stop_) {
+        pollfd entry{fd, POLLIN, 0};
+        if (poll(&entry, 1, 20) > 0) return true;
+    }
+    return false;
+}
+
+void ScriptedServer::Run()
+{
+    if (WaitReadable(listener_)) {
+        control_ = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        bool going = control_ >= 0;
+        for (const Action& action : script_)
+            if (going) going = Play(action);
+        while (going && ReceiveLine()) {
+        }
+    }
+    std::lock_guard lock(lock_);
+    finished_ = true;
+    finishedChanged_.notify_all();
+}
+
+bool ScriptedServer::Play(const Action& action)
+{
+    switch (action.kind) {
+    case Action::Kind::Send: SendAll(control_, action.text); return true;
+    case Action::Kind::SendPassive: SendAll(control_, PassiveReply()); return true;
+    case Action::Kind::Receive: return ReceiveLine();
+    case Action::Kind::Pause:
+        std::this_thread::sleep_for(std::chrono::milliseconds(action.milliseconds));
+        return true;
+    case Action::Kind::Hold:
+        release_.acquire();
+        return !stop_;
+    case Action::Kind::AcceptData:
+        if (!WaitReadable(dataListener_)) return false;
+        data_ = accept4(dataListener_, nullptr, nullptr, SOCK_CLOEXEC);
+        return data_ >= 0;
+    case Action::Kind::SendData: SendAll(data_, action.text); return true;
+    case Action::Kind::CloseData: CloseFd(data_); return true;
+    case Action::Kind::ResetData: {
+        linger cut{1, 0};
+        setsockopt(data_, SOL_SOCKET, SO_LINGER, &cut, sizeof cut);
+        CloseFd(data_);
+        return true;
+    }
+    }
+    return false;
+}
+
+// Reads up to the next CR LF and records the line; false once the client closed.
+bool ScriptedServer::ReceiveLine()
+{
+    for (;;) {
+        size_t end = pending_.find("\r\n");
+        if (end != std::string::npos) {
+            std::lock_guard lock(lock_);
+            commands_.push_back(pending_.substr(0, end));
+            pending_.erase(0, end + 2);
+            return true;
+        }
+        if (!WaitReadable(control_)) return false;
+        char bytes[512];
+        ssize_t count = recv(control_, bytes, sizeof bytes, 0);
+        if (count <= 0) return false;
+        pending_.append(bytes, static_cast<size_t>(count));
+    }
+}

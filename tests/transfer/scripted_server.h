@@ -1,0 +1,79 @@
+#pragma once
+// A small FTP server of our own that plays a script, for replies a real server will not give
+// on demand. It accepts one control connection on a free loopback port and runs the actions
+// in order on its own thread; after the script it records further command lines until the
+// client closes the connection.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <semaphore>
+#include <string>
+#include <thread>
+#include <vector>
+
+class ScriptedServer {
+public:
+    struct Action {
+        enum class Kind { Send, SendPassive, Receive, Pause, Hold, AcceptData, SendData, CloseData, ResetData };
+        Kind kind;
+        std::string text;
+        int milliseconds = 0;
+    };
+    // Sends text on the control connection.
+    static Action Send(std::string text) { return {Action::Kind::Send, std::move(text)}; }
+    // Sends PassiveReply().
+    static Action SendPassive() { return {Action::Kind::SendPassive, {}}; }
+    // Reads one command line and records it.
+    static Action Receive() { return {Action::Kind::Receive, {}}; }
+    // Waits a little, so the pieces sent before and after arrive apart.
+    static Action Pause(int milliseconds = 30) { return {Action::Kind::Pause, {}, milliseconds}; }
+    // Waits until the test calls Release.
+    static Action Hold() { return {Action::Kind::Hold, {}}; }
+    // Accepts the client's data connection on the passive port.
+    static Action AcceptData() { return {Action::Kind::AcceptData, {}}; }
+    static Action SendData(std::string bytes) { return {Action::Kind::SendData, std::move(bytes)}; }
+    // Ends the data connection in order, or cuts it with a reset.
+    static Action CloseData() { return {Action::Kind::CloseData, {}}; }
+    static Action ResetData() { return {Action::Kind::ResetData, {}}; }
+
+    // The passive port is preferredDataPort when that is free, else any free port.
+    explicit ScriptedServer(std::vector<Action> script, uint16_t preferredDataPort = 0);
+    ~ScriptedServer();
+    ScriptedServer(const ScriptedServer&) = delete;
+    ScriptedServer& operator=(const ScriptedServer&) = delete;
+
+    uint16_t port() const { return port_; }
+    uint16_t dataPort() const { return dataPort_; }
+    // "227 Entering Passive Mode (127,0,0,1,p1,p2)" with CR LF, for the passive port.
+    std::string PassiveReply() const;
+    // Lets one Hold pass.
+    void Release() { release_.release(); }
+    // Waits until the client closed the control connection, then gives every recorded line.
+    std::vector<std::string> Commands();
+
+private:
+    void Run();
+    bool Play(const Action& action);
+    bool ReceiveLine();
+    bool WaitReadable(int fd);
+
+    std::vector<Action> script_;
+    int listener_ = -1;
+    int dataListener_ = -1;
+    int control_ = -1;
+    int data_ = -1;
+    uint16_t port_ = 0;
+    uint16_t dataPort_ = 0;
+    std::string pending_;
+    std::counting_semaphore<64> release_{0};
+    std::atomic<bool> stop_{false};
+    std::mutex lock_;
+    std::condition_variable finishedChanged_;
+    bool finished_ = false;
+    std::vector<std::string> commands_;
+    std::thread thread_;
+};
+
+// The greeting and an accepted login with the update server's account.
+std::vector<ScriptedServer::Action> LoginScript();
