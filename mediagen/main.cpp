@@ -1,0 +1,39 @@
+// mediagen: draws the game folder's files/ (run by the build), or a review picture of them.
+//   mediagen GAME_DIR                 writes GAME_DIR/files/
+//   mediagen --contact-sheet OUT.png  writes one picture of everything (.bmp for a bitmap)
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "mediagen/bmp_writer.h"
+#include "mediagen/contact_sheet.h"
+#include "mediagen/media_set.h"
+#include "mediagen/png_writer.h"
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--contact-sheet") {
+        std::string out = argv[2];
+        Bitmap sheet = ContactSheet();
+        bool bmp = out.size() >= 4 && out.compare(out.size() - 4, 4, ".bmp") == 0;
+        std::vector<uint8_t> bytes = bmp ? EncodeBmp(sheet) : EncodePng(sheet);
+        std::ofstream file(out, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        file.close();
+        if (!file) {
+            std::fprintf(stderr, "mediagen: cannot write %s\n", out.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (argc == 2 && argv[1][0] != '-') {
+        std::string error;
+        if (!WriteMediaFolder(argv[1], error)) {
+            std::fprintf(stderr, "mediagen: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    std::fprintf(stderr, "usage: mediagen GAME_DIR\n       mediagen --contact-sheet OUT.png|OUT.bmp\n");
+    return 2;
+}
