@@ -95,11 +95,13 @@ bool SendAll(int socket, const char* data, size_t length, std::chrono::milliseco
 
 ssize_t ReceiveBefore(int socket, char* buffer, size_t capacity, Clock::time_point deadline)
 {
+    // Try first and wait only when nothing is there: during a download data is mostly
+    // waiting already, and the wait would double the calls per chunk.
     for (;;) {
-        if (!WaitFor(socket, POLLIN, deadline)) return -1;
         ssize_t count = recv(socket, buffer, capacity, MSG_DONTWAIT);
         if (count >= 0) return count;
         if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+        if (errno != EINTR && !WaitFor(socket, POLLIN, deadline)) return -1;
     }
 }
 
