@@ -34,11 +34,16 @@ int SleepersStillWaiting()
     return n;
 }
 
+void SettleLocked(std::unique_lock<std::mutex>& lock)
+{
+    changed.wait_for(lock, kSettleLimit, [] { return !manual || SleepersStillWaiting() >= workersAlive; });
+}
+
 void AdvanceLocked(std::unique_lock<std::mutex>& lock, uint64_t ms)
 {
     now += ms;
     changed.notify_all();
-    changed.wait_for(lock, kSettleLimit, [] { return !manual || SleepersStillWaiting() >= workersAlive; });
+    SettleLocked(lock);
 }
 }
 
@@ -93,6 +98,12 @@ void clockUseReal()
     std::lock_guard lock(mutex);
     manual = false;
     changed.notify_all();
+}
+
+void ClockSettle()
+{
+    std::unique_lock lock(mutex);
+    if (manual) SettleLocked(lock);
 }
 
 bool ClockIsManual()

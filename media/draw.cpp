@@ -80,7 +80,8 @@ void drawCircle(int32_t x, int32_t y, int32_t radius)
     ScreenState& s = Screen();
     const uint32_t pixel = pixelOfColor(frontColor);
     // Pixel (x + dx, y + dy) belongs to the disc when 4 (dx^2 + dy^2) < (2 radius - 1)^2.
-    const int64_t r = radius;
+    // Beyond 2^24 every disc covers any screen; the cap keeps the arithmetic in range.
+    const int64_t r = std::min<int64_t>(radius, int64_t{1} << 24);
     const int64_t limit = (2 * r - 1) * (2 * r - 1);
     const int64_t top = std::max<int64_t>(int64_t{y} - r + 1, 0);
     const int64_t bottom = std::min<int64_t>(int64_t{y} + r - 1, s.height - 1);

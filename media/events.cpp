@@ -45,3 +45,9 @@ void PumpEvents()
         }
     }
 }
+
+void InputStop()
+{
+    KeyboardStop();
+    MouseStop();
+}

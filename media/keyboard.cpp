@@ -25,6 +25,13 @@ void KeyboardForgetKeys()
     std::memset(live, 0, sizeof live);
 }
 
+void KeyboardStop()
+{
+    acquire = 0;
+    KeyboardForgetKeys();
+    std::memset(snapshot, 0, sizeof snapshot);
+}
+
 int32_t keyboardStart()
 {
     if (!Screen().started) return 0;

@@ -28,7 +28,10 @@ void KeyboardHandleEvent(const SDL_Event& event);
 void KeyboardForgetKeys();
 void MouseHandleEvent(const SDL_Event& event);
 void MouseRelease();
+void KeyboardStop();
+void MouseStop();
 // Releases the sprite table, the sound table and the worker list at the end of a run.
 void SpritesFree();
+void InputStop();
 void SoundsStop();
 void ThreadsStop();

@@ -62,6 +62,13 @@ void MouseRelease()
     }
 }
 
+void MouseStop()
+{
+    MouseRelease();
+    acquire = 0;
+    state = MouseState{};
+}
+
 int32_t mouseStart()
 {
     if (!Screen().started) return 0;
@@ -73,6 +80,7 @@ int32_t mouseRead()
 {
     if (acquire == 0) return 0;
     state.deltaX = state.deltaY = state.wheel = 0;
+    PumpEvents();  // focus changes first, then motion
     const ScreenState& s = Screen();
     if (!s.active) {
         MouseRelease();
@@ -87,7 +95,6 @@ int32_t mouseRead()
         // next press.
         state.left = state.right = state.middle = 0;
     }
-    PumpEvents();
     state.deltaX = Clamp32(sumX);
     state.deltaY = Clamp32(sumY);
     state.wheel = Clamp32(sumWheel);

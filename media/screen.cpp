@@ -57,6 +57,7 @@ void mediaStop()
     SoundsStop();
     SpritesFree();
     screenClose();
+    InputStop();
     if (!s.started) return;
     s.font.reset();
     if (TTF_WasInit()) TTF_Quit();

@@ -15,6 +15,16 @@ struct Worker {
     int32_t number = 0;
     std::thread thread;
     std::shared_ptr<std::atomic<bool>> ended;
+
+    Worker(int32_t n, std::thread t, std::shared_ptr<std::atomic<bool>> e)
+        : number(n), thread(std::move(t)), ended(std::move(e)) {}
+    Worker(Worker&&) = default;
+    Worker& operator=(Worker&&) = default;
+    // A worker still listed at program end is let go, not waited for.
+    ~Worker()
+    {
+        if (thread.joinable()) thread.detach();
+    }
 };
 
 std::mutex listMutex;
@@ -48,10 +58,13 @@ int32_t threadStart(ThreadProcedure procedure, int32_t argument)
         ClockWorkerEnd();
         return 0;
     }
-    std::lock_guard lock(listMutex);
+    std::unique_lock lock(listMutex);
     DropEndedLocked();
     const int32_t number = nextNumber++;
-    workers.push_back(Worker{number, std::move(thread), std::move(ended)});
+    workers.emplace_back(number, std::move(thread), std::move(ended));
+    lock.unlock();
+    // A driven clock keeps runs repeatable: the new thread gets going before the caller does.
+    ClockSettle();
     return number;
 }
 

@@ -1,0 +1,129 @@
+#include "screen_fixture.h"
+
+#include <set>
+#include <utility>
+
+namespace {
+constexpr uint32_t kBack = 0x000080;
+
+class Drawing : public ScreenTest {
+protected:
+    void Begin()
+    {
+        const int32_t out = screenDrawingOutput();
+        ASSERT_NE(out, 0);
+        ASSERT_NE(drawStart(out), 0);
+    }
+    std::set<std::pair<int, int>> Touched(int x0, int y0, int x1, int y1)
+    {
+        std::set<std::pair<int, int>> s;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (Pixel(x, y) != kBack) s.insert({x, y});
+        return s;
+    }
+};
+
+TEST_F(Drawing, CirclePixels)
+{
+    Clear(kBack);
+    Begin();
+    drawFrontColor(colorRgb(255, 0, 0));
+    drawCircle(100, 100, 3);
+    drawCircle(300, 300, 1);
+    drawStop();
+    // Radius 3: the 5 x 5 square around the centre without its corners.
+    std::set<std::pair<int, int>> disc;
+    for (int y = 98; y <= 102; ++y)
+        for (int x = 98; x <= 102; ++x)
+            if (!((x == 98 || x == 102) && (y == 98 || y == 102))) disc.insert({x, y});
+    EXPECT_EQ(Touched(90, 90, 110, 110), disc);
+    EXPECT_EQ(Pixel(100, 100), 0xFF0000u);
+    EXPECT_EQ(Touched(290, 290, 310, 310), (std::set<std::pair<int, int>>{{300, 300}}));
+}
+
+TEST_F(Drawing, CircleAtTheEdgeAndDegenerate)
+{
+    Clear(kBack);
+    Begin();
+    drawCircle(0, 0, 2);
+    drawCircle(799, 599, 2);
+    drawCircle(400, 300, 0);
+    drawCircle(400, 300, -5);
+    drawCircle(400, 300, 2000000000);  // covers everything, clipped, in bounded time
+    drawStop();
+    EXPECT_EQ(Pixel(0, 0), 0u);
+    EXPECT_EQ(Pixel(799, 599), 0u);
+}
+
+TEST_F(Drawing, TextOnABoxOfTheBackColour)
+{
+    Clear(0xFF0000);
+    Begin();
+    drawFrontColor(colorRgb(0, 0, 0));
+    drawBackColor(colorRgb(255, 255, 255));
+    const int32_t right = drawText(10, 30, "LEVEL: 12");
+    drawStop();
+    ASSERT_GT(right, 10 + 30);
+    // The box spans the text's width and a line's height: only white, black and greys.
+    int dark = 0;
+    for (int y = 30; y < 40; ++y) {
+        for (int x = 10; x < right; ++x) {
+            const uint32_t p = Pixel(x, y);
+            const uint32_t r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            ASSERT_TRUE(r == g && g == b) << x << "," << y;
+            dark += r < 100 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 10);
+    EXPECT_EQ(Pixel(10, 30), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(right, 32), 0xFF0000u);
+    EXPECT_EQ(Pixel(9, 32), 0xFF0000u);
+}
+
+TEST_F(Drawing, TextReturnsTheRightEdgeAndContinues)
+{
+    Clear(kBack);
+    Begin();
+    const int32_t a = drawText(100, 10, "AMMO: ");
+    const int32_t b = drawText(a, 10, "7");
+    EXPECT_GT(b, a);
+    EXPECT_EQ(drawText(100, 50, ""), 100);
+    // Windows-1252 umlauts draw as their letters, as wide as the text drawn in UTF-8 would be.
+    EXPECT_GT(drawText(100, 70, "Sch\xF6n"), 100);
+    EXPECT_GT(drawText(790, 590, "clipped at the edges"), 790);
+    drawStop();
+}
+
+TEST_F(Drawing, PassesHoldTheBackBufferOnce)
+{
+    EXPECT_EQ(drawText(10, 10, "no pass"), 0);
+    const int32_t out = screenDrawingOutput();
+    EXPECT_NE(out, 0);
+    EXPECT_EQ(screenDrawingOutput(), 0);
+    EXPECT_EQ(drawStart(out + 1), 0);
+    EXPECT_NE(drawStart(out), 0);
+    screenFlip();  // gives the buffer back when a pass is still open
+    EXPECT_NE(screenDrawingOutput(), 0);
+    drawStop();
+}
+
+TEST_F(Drawing, StartResetsColours)
+{
+    Clear(kBack);
+    Begin();
+    drawFrontColor(colorRgb(0, 255, 0));
+    drawStop();
+    Begin();
+    drawCircle(50, 50, 1);
+    drawStop();
+    EXPECT_EQ(Pixel(50, 50), 0u);
+}
+
+TEST(Colors, RgbAndPixels)
+{
+    EXPECT_EQ(colorRgb(1, 2, 3), 1 + 2 * 256 + 3 * 65536);
+    EXPECT_EQ(pixelOfColor(colorRgb(0x12, 0x34, 0x56)), 0x123456u);
+    EXPECT_EQ(colorOfPixel(0x123456), colorRgb(0x12, 0x34, 0x56));
+}
+}

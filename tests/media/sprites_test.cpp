@@ -1,0 +1,162 @@
+#include "media_files.h"
+#include "screen_fixture.h"
+
+namespace {
+constexpr uint32_t kBack = 0x102030;
+
+// A sprite whose pixels tell their column: column c has blue c + 1 (so no pixel is black).
+std::vector<uint32_t> ColumnPixels(int w, int h)
+{
+    std::vector<uint32_t> v;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) v.push_back(static_cast<uint32_t>(x + 1));
+    return v;
+}
+
+class Sprites : public ScreenTest {
+protected:
+    int32_t Load(int32_t number, int w, int h, const std::vector<uint32_t>& pixels)
+    {
+        return spriteLoad(number, folder.Write("s" + std::to_string(files++) + ".bmp", BuildBitmap(w, h, 24, pixels)), 0);
+    }
+    TempFolder folder;
+    int files = 0;
+};
+
+TEST_F(Sprites, ClippedAtTheLeftEdgeFromTheEleventhColumn)
+{
+    ASSERT_EQ(Load(1, 20, 4, ColumnPixels(20, 4)), 1);
+    Clear(kBack);
+    spriteDraw(1, -10, 5);
+    EXPECT_EQ(Pixel(0, 5), 11u);   // the 11th column at screen x = 0
+    EXPECT_EQ(Pixel(9, 8), 20u);   // the last column
+    EXPECT_EQ(Pixel(10, 5), kBack);
+    EXPECT_EQ(Pixel(0, 4), kBack);
+    EXPECT_EQ(Pixel(0, 9), kBack);
+}
+
+TEST_F(Sprites, AtTheRightEdgeOneColumnOrNone)
+{
+    ASSERT_EQ(Load(1, 20, 4, ColumnPixels(20, 4)), 1);
+    Clear(kBack);
+    spriteDraw(1, 800, 0);
+    spriteDraw(1, 0, 600);
+    spriteDraw(1, -20, 0);
+    spriteDraw(1, 0, -4);
+    for (int x : {0, 19, 799})
+        for (int y : {0, 3, 599}) EXPECT_EQ(Pixel(x, y), kBack) << x << "," << y;
+    spriteDraw(1, 799, 596);
+    EXPECT_EQ(Pixel(799, 596), 1u);
+    EXPECT_EQ(Pixel(799, 599), 1u);
+    EXPECT_EQ(Pixel(798, 596), kBack);
+}
+
+TEST_F(Sprites, TouchingRectanglesDoNotOverlap)
+{
+    ASSERT_EQ(Load(1, 10, 10, std::vector<uint32_t>(100, 5)), 1);
+    ASSERT_EQ(Load(2, 10, 10, std::vector<uint32_t>(100, 5)), 1);
+    EXPECT_EQ(spritesOverlap(1, 0, 0, 2, 10, 0), 0);
+    EXPECT_EQ(spritesOverlap(1, 0, 0, 2, 0, 10), 0);
+    EXPECT_EQ(spritesOverlap(1, 0, 0, 2, -10, 0), 0);
+    EXPECT_EQ(spritesOverlap(1, 0, 0, 2, 9, 9), 1);
+    EXPECT_EQ(spritesOverlap(1, 0, 0, 2, -9, -9), 1);
+    EXPECT_EQ(spritesOverlap(1, 0, 0, 7, 0, 0), 0);  // no sprite 7
+}
+
+TEST_F(Sprites, DefaultAndPerSpriteKeys)
+{
+    // Each 3 x 1 sprite: black, white, grey.
+    const std::vector<uint32_t> px = {0x000000, 0xFFFFFF, 0x808080};
+    ASSERT_EQ(Load(1, 3, 1, px), 1);
+    ASSERT_EQ(Load(2, 3, 1, px), 1);
+    spriteSetTransparentColor(-1, colorRgb(128, 128, 128));  // later loads only
+    ASSERT_EQ(Load(3, 3, 1, px), 1);
+    spriteSetTransparentColor(2, colorRgb(255, 255, 255));
+    Clear(kBack);
+    spriteDrawTransparent(1, 0, 0);
+    spriteDrawTransparent(2, 0, 1);
+    spriteDrawTransparent(3, 0, 2);
+    EXPECT_EQ(Pixel(0, 0), kBack);  // black is the default key
+    EXPECT_EQ(Pixel(1, 0), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(0, 1), 0x000000u);  // only exact white is left out
+    EXPECT_EQ(Pixel(1, 1), kBack);
+    EXPECT_EQ(Pixel(2, 1), 0x808080u);
+    EXPECT_EQ(Pixel(0, 2), 0x000000u);
+    EXPECT_EQ(Pixel(2, 2), kBack);
+    spriteDraw(1, 0, 3);  // the opaque form copies black too
+    EXPECT_EQ(Pixel(0, 3), 0x000000u);
+}
+
+TEST_F(Sprites, NumbersHandlesAndNothing)
+{
+    const int32_t handle = Load(-1, 2, 3, std::vector<uint32_t>(6, 9));
+    const int32_t other = Load(-1, 4, 5, std::vector<uint32_t>(20, 9));
+    ASSERT_NE(handle, 0);
+    EXPECT_NE(handle, other);
+    EXPECT_EQ(spriteHeight(handle), 3);
+    EXPECT_EQ(spriteWidth(other), 4);
+    EXPECT_EQ(spriteExists(handle), 1);
+    EXPECT_EQ(spriteExists(0), 0);
+    EXPECT_EQ(spriteHeight(0), 0);
+    EXPECT_EQ(spriteDraw(0, 0, 0), 0);
+
+    ASSERT_EQ(Load(4, 2, 3, std::vector<uint32_t>(6, 9)), 1);
+    EXPECT_EQ(spriteLoad(4, (folder.path() / "missing.bmp").string(), 0), 0);
+    EXPECT_EQ(spriteExists(4), 0);  // re-using a number frees the old sprite first
+    EXPECT_EQ(spriteLoad(70000, "x.bmp", 0), 0);
+    EXPECT_EQ(spriteLoad(-2, "x.bmp", 0), 0);
+}
+
+TEST_F(Sprites, SystemNamesWithBackslashesAndWindows1252)
+{
+    std::filesystem::create_directories(folder.path() / "files");
+    folder.Write("files/schlie\xC3\x9F" "en.bmp", BuildBitmap(2, 2, 24, std::vector<uint32_t>(4, 7)));
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    EXPECT_NE(spriteLoad(-1, "files\\schlie\xDF" "en.bmp", 0), 0);
+    std::filesystem::current_path(old);
+}
+
+TEST_F(Sprites, BrokenFilesLoadNothing)
+{
+    auto cut = BuildBitmap(8, 8, 24, std::vector<uint32_t>(64, 1));
+    cut.resize(cut.size() / 2);
+    auto hostile = BuildBitmap(8, 8, 24, std::vector<uint32_t>(64, 1));
+    PutU32(hostile, 10, 0x7FFFFFFF);
+    EXPECT_EQ(spriteLoad(1, folder.Write("cut.bmp", cut), 0), 0);
+    EXPECT_EQ(spriteLoad(-1, folder.Write("hostile.bmp", hostile), 0), 0);
+    EXPECT_EQ(spriteLoad(-1, folder.Write("text.bmp", {'h', 'i'}), 0), 0);
+    EXPECT_EQ(spriteLoad(-1, folder.path().string(), 0), 0);  // a folder
+}
+
+TEST_F(Sprites, NotDrawnWhileTheFocusIsAway)
+{
+    ASSERT_EQ(Load(1, 2, 2, std::vector<uint32_t>(4, 0x777777)), 1);
+    Clear(kBack);
+    inputInjectFocus(0);
+    screenFlip();
+    EXPECT_EQ(screenActive(), 0);
+    EXPECT_EQ(spriteDraw(1, 0, 0), 0);
+    EXPECT_EQ(Pixel(0, 0), kBack);
+    inputInjectFocus(1);
+    screenFlip();
+    EXPECT_EQ(screenActive(), 1);
+    EXPECT_EQ(spriteDraw(1, 0, 0), 1);
+    EXPECT_EQ(Pixel(0, 0), 0x777777u);
+}
+
+TEST_F(Sprites, ViewForStretchedDrawing)
+{
+    ASSERT_EQ(Load(1, 3, 2, {1, 2, 3, 4, 5, 6}), 1);
+    spriteSetTransparentColor(1, colorRgb(0, 0, 3));
+    const SpriteView v = spriteView(1);
+    ASSERT_NE(v.pixels, nullptr);
+    EXPECT_EQ(v.width, 3);
+    EXPECT_EQ(v.height, 2);
+    EXPECT_EQ(v.pixels[v.pitch + 2], 6u);
+    EXPECT_EQ(v.colorKey, 3u);
+    EXPECT_EQ(spriteView(2).pixels, nullptr);
+    EXPECT_EQ(screenSurface().width, 800);
+    EXPECT_EQ(screenSurface().height, 600);
+}
+}
