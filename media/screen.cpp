@@ -83,6 +83,10 @@ int32_t screenOpen(int32_t width, int32_t height, int32_t depth, std::string_vie
         s.window.reset();
         return 0;
     }
+    // Without a graphics card the smooth scaling costs several copies of the screen per frame.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(s.renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        SDL_SetTextureScaleMode(s.texture.get(), SDL_ScaleModeNearest);
     s.width = width;
     s.height = height;
     s.backBuffer.assign(static_cast<std::size_t>(width) * height, 0);
