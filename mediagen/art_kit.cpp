@@ -88,3 +88,9 @@ Path StarPath(float cx, float cy, float r)
     }
     return Path{}.Add(star);
 }
+
+void ClearBorder(Canvas& c)
+{
+    for (int x = 0; x < c.w; ++x) c.At(x, 0) = c.At(x, c.h - 1) = {0, 0, 0, 0};
+    for (int y = 0; y < c.h; ++y) c.At(0, y) = c.At(c.w - 1, y) = {0, 0, 0, 0};
+}

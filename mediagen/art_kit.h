@@ -39,3 +39,5 @@ void Vignette(Canvas& c, float strength);
 void SealHoles(Canvas& c, Rgba color);
 // A five-pointed star, the enemy's marking.
 Path StarPath(float cx, float cy, float r);
+// Clears the outermost ring of pixels, so a keyed sprite always has a see-through surround.
+void ClearBorder(Canvas& c);

@@ -15,6 +15,7 @@ constexpr float pi = std::numbers::pi_v<float>;
 void Finish(Canvas& c)
 {
     Outline(c, ink, 1.6f);
+    ClearBorder(c);
     SealHoles(c, ink);
 }
 
