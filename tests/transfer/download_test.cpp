@@ -1,5 +1,6 @@
 // Downloads against scripted replies: the order of the steps, the accepted codes, the local
 // file and transferStatus, in the foreground and the background.
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -204,8 +205,13 @@ TEST_F(ScriptedFtp, CloseWaitsForARunningDownload)
         std::string local = local_ / "local.bin";
         ASSERT_EQ(ftpDownload(1, "remote.bin", local.c_str(), 1), 1);
         WaitForStatus(1, static_cast<int32_t>(kPart.size()));
-        std::thread closing(closer);
+        std::atomic<bool> closed{false};
+        std::thread closing([&] {
+            closer();
+            closed = true;
+        });
         while (ftpIsOpen(1)) std::this_thread::yield();
+        EXPECT_FALSE(closed);  // still waiting: the rest of the file has not been sent yet
         server.Release();
         closing.join();
         EXPECT_EQ(ReadBytes(local), kPayload);
