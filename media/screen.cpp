@@ -72,8 +72,12 @@ int32_t screenOpen(int32_t width, int32_t height, int32_t depth, std::string_vie
     if (!s.started || depth != 32 || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
         return 0;
     const std::string name = Cp1252ToUtf8(title);
-    s.window.reset(SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                    height, SDL_WINDOW_FULLSCREEN_DESKTOP));
+    // Placed over the whole desktop already, so that it covers the screen also where no window
+    // manager carries out the full-screen request (a bare X server).
+    SDL_Rect desktop{0, 0, width, height};
+    SDL_GetDisplayBounds(0, &desktop);
+    s.window.reset(SDL_CreateWindow(name.c_str(), desktop.x, desktop.y, desktop.w, desktop.h,
+                                    SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS));
     if (s.window) s.renderer.reset(SDL_CreateRenderer(s.window.get(), -1, 0));
     if (s.renderer && SDL_RenderSetLogicalSize(s.renderer.get(), width, height) == 0)
         s.texture.reset(SDL_CreateTexture(s.renderer.get(), SDL_PIXELFORMAT_RGB888,
@@ -91,6 +95,7 @@ int32_t screenOpen(int32_t width, int32_t height, int32_t depth, std::string_vie
     s.height = height;
     s.backBuffer.assign(static_cast<std::size_t>(width) * height, 0);
     SDL_ShowCursor(SDL_DISABLE);
+    SDL_RaiseWindow(s.window.get());
     s.active = true;
     pacer.Reset();
     Present(s);
