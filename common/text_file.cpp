@@ -3,6 +3,7 @@
 #include "common/cp1252.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,6 +76,12 @@ int32_t Open(int32_t number, std::string_view name, int flags)
     fileClose(number);
     const int fd = ::open(MapPath(name).c_str(), flags | O_CLOEXEC, 0644);
     if (fd < 0) return 0;
+    // A folder opens for reading on POSIX but holds no lines: treat it as no file at all.
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return 0;
+    }
     files[number].fd = fd;
     return 1;
 }

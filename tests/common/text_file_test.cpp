@@ -135,4 +135,8 @@ TEST_F(TextFileTest, NumbersAddressFiles)
     // A failed open leaves the number unused.
     EXPECT_EQ(fileOpenRead(8, (dir / "missing").string()), 0);
     EXPECT_EQ(fileEof(8), 0);
+    // A folder is not a text file, in any mode.
+    fs::create_directories(dir / "folder");
+    EXPECT_EQ(fileOpenRead(8, (dir / "folder").string()), 0);
+    EXPECT_EQ(fileOpen(8, (dir / "folder").string()), 0);
 }
