@@ -60,7 +60,7 @@ case "${1:-}" in
     ;;
   test)
     InstallMissing
-    Build release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    Build release -DCMAKE_BUILD_TYPE=Release
     RunTests release
     Build sanitize -DCMAKE_BUILD_TYPE=Debug -DKROM_SANITIZE=ON
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
