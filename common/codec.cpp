@@ -15,8 +15,10 @@ std::string EncodeText(std::string_view plain, std::string_view key)
     for (unsigned char p : plain) {
         if (keyPos == key.size()) keyPos = 0;
         const unsigned char c = p ^ static_cast<unsigned char>(key[keyPos]) ^ chain;
-        const std::string digits = "0" + HexText(c);
-        result += digits.substr(digits.size() - 2);
+        // Always two digits: a single digit gets a "0" in front.
+        const std::string digits = HexText(c);
+        if (digits.size() == 1) result += '0';
+        result += digits;
         chain = c;
         ++keyPos;
     }
