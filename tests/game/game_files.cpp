@@ -127,7 +127,11 @@ void WriteGameFiles(const WorkFolder& f)
     button("off mini.bmp", kQuitConfirm);
     button("return.bmp", kReturn);
     f.Write("files/back.bmp", SolidBitmap(100, kBackgroundHeight, kBackground));
-    f.Write("files/nodot.bmp", SolidBitmap(kCrosshairSize, kCrosshairSize, kCrosshair));
+    // A ring with a white, transparent middle, so the red dot under it shows.
+    std::vector<uint32_t> crosshair(kCrosshairSize * kCrosshairSize, kCrosshair);
+    for (int32_t y = 10; y < 20; ++y)
+        for (int32_t x = 10; x < 20; ++x) crosshair[static_cast<std::size_t>(y) * kCrosshairSize + x] = 0xFFFFFF;
+    f.Write("files/nodot.bmp", Bitmap(kCrosshairSize, kCrosshairSize, crosshair));
     const char* enemies[] = {"soldier", "gunner", "jeep", "Scud", "Tank", "Heli", "Jet"};
     for (uint32_t i = 0; i < 7; ++i)
         f.Write(std::string("files/") + enemies[i] + ".bmp",
