@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -35,16 +36,24 @@ Path Ridge(float base, float height, float scale, unsigned seed, float bottom)
     return Path{}.Add(c);
 }
 
+// The field's colour: grass and bare earth in perspective, hazy towards the horizon. The
+// noise is smooth at screen scale, so it is sampled every few pixels and blended in between.
 Rgba GroundColour(float x, float y)
 {
-    float rel = y - horizon + 40;
-    float u = (x - 840) / rel * 4.0f, v = 8600.0f / rel;
-    float grass = Fbm(u * 0.9f, v * 0.045f, 4, 11);
-    float dirt = Fbm(u * 0.45f + 3, v * 0.022f, 3, 12);
+    static const auto fields = [] {
+        auto sample = [](float octaveScale, int octaves, unsigned seed, float offset) {
+            return SampleField(W, H, 3, [=](float px, float py) {
+                float rel = std::max(1.0f, py - horizon + 40);
+                float u = (px - 840) / rel * 4.0f, v = 8600.0f / rel;
+                return Fbm(u * octaveScale + offset, v * octaveScale, octaves, seed);
+            });
+        };
+        return std::array<Field, 3>{sample(0.9f, 3, 11, 0), sample(0.45f, 3, 12, 3), sample(4.5f, 2, 13, 0)};
+    }();
+    float grass = fields[0].At(x, y), dirt = fields[1].At(x, y), detail = fields[2].At(x, y);
     Rgba base = Mix(Mix(Rgb(92, 100, 52), Rgb(118, 118, 62), grass), Rgb(138, 114, 78), Smooth(0.45f, 0.62f, dirt));
-    float detail = Fbm(u * 5, v * 0.2f, 2, 13);
     float grain = Hash2(static_cast<int>(x), static_cast<int>(y), 14) - 0.5f;
-    base = Shade(base, 0.86f + 0.28f * detail + grain * 0.06f);
+    base = Shade(base, 0.86f + 0.28f * detail + grain * 0.07f);
     float d = Depth(y);
     base = Shade(base, 1.06f - 0.22f * d);
     return Mix(base, Rgb(196, 184, 150), std::exp(-(y - horizon) / 70) * 0.8f);
@@ -70,16 +79,16 @@ void Sandbag(Canvas& c, float x, float y, float w, float h, unsigned seed)
     Fill(c, RectPath(x + w * 0.15f, y + h * 0.45f, w * 0.7f, std::max(0.8f, h * 0.08f)), WithAlpha(Rgb(96, 80, 56), 0.6f));
 }
 
-// A curved nest of sandbags opening to the right, as the forward posts of the camp.
+// A low wall of sandbags, curved towards the enemy: a forward post of the camp.
 void SandbagNest(Canvas& c, float cx, float cy, unsigned seed)
 {
     float d = Depth(cy);
-    float bw = 30 * d, bh = 13 * d;
+    float bw = 46 * d, bh = 18 * d;
     for (int row = 0; row < 3; ++row)
-        for (int i = 0; i < 5; ++i) {
-            float a = -1.2f + i * 0.6f;
-            float x = cx - std::cos(a) * 36 * d - bw / 2 + (row % 2) * bw * 0.3f;
-            float y = cy + std::sin(a) * 40 * d - row * bh * 0.8f;
+        for (int i = 0; i < 4 - (row == 2); ++i) {
+            float t = (i - 1.5f + (row % 2) * 0.5f) / 2;
+            float x = cx + (i - 2 + (row % 2) * 0.5f) * bw * 0.9f - 18 * d * (1 - t * t);
+            float y = cy - row * bh * 0.75f + t * t * 6 * d;
             Sandbag(c, x, y, bw, bh, seed + row * 7 + i);
         }
 }
@@ -87,22 +96,41 @@ void SandbagNest(Canvas& c, float cx, float cy, unsigned seed)
 void BarbedWire(Canvas& c, float x, float top, float bottom, unsigned seed)
 {
     Rng rng(seed);
-    std::vector<float> posts;
-    for (float y = top; y < bottom; y += 40 + 70 * Depth(y)) posts.push_back(y);
-    for (size_t i = 0; i + 1 < posts.size(); ++i) {
-        float y0 = posts[i], y1 = posts[i + 1];
-        float d = Depth(y1);
-        std::vector<Vec2> wire;
-        for (int k = 0; k <= 10; ++k) {
-            float t = k / 10.0f;
-            float y = y0 + (y1 - y0) * t;
-            wire.push_back({x + ((k % 2) ? 6 : -6) * Depth(y) - 14 * Depth(y), y - 18 * Depth(y) + std::sin(t * pi) * 4});
+    std::vector<Vec2> posts;
+    for (float y = top; y < bottom; y += 30 + 80 * Depth(y)) posts.push_back({x - 14 * Depth(y) + rng.Range(-3, 3), y});
+    const Rgba wire = Rgb(54, 50, 46);
+    for (int strand = 0; strand < 2; ++strand) {
+        std::vector<Vec2> line;
+        for (const Vec2& p : posts) line.push_back({p.x, p.y - (12 + 14 * strand) * Depth(p.y)});
+        for (size_t i = 0; i + 1 < line.size(); ++i) {
+            const Vec2 a = line[i], b = line[i + 1];
+            float d = Depth(b.y);
+            Fill(c, StrokePath({a, {(a.x + b.x) / 2 + 3 * d, (a.y + b.y) / 2 + 4 * d}, b}, 0.8f + d), WithAlpha(wire, 0.9f));
+            for (float t = 0.2f; t < 1; t += 0.3f) {
+                Vec2 m{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+                Fill(c, StrokePath({{m.x - 3 * d, m.y - 2 * d}, {m.x + 3 * d, m.y + 2 * d}}, 0.6f + 0.6f * d), wire);
+                Fill(c, StrokePath({{m.x - 3 * d, m.y + 2 * d}, {m.x + 3 * d, m.y - 2 * d}}, 0.6f + 0.6f * d), wire);
+            }
         }
-        Fill(c, StrokePath(wire, 1.2f + d), WithAlpha(Rgb(60, 56, 50), 0.85f));
     }
-    for (float y : posts) {
-        float d = Depth(y);
-        Fill(c, StrokePath({{x - 14 * d, y}, {x - 14 * d + rng.Range(-2, 2), y - 34 * d}}, 3 * d + 1), Rgb(92, 70, 44));
+    for (const Vec2& p : posts) {
+        float d = Depth(p.y);
+        Fill(c, EllipsePath(p.x + 4 * d, p.y, 6 * d, 2 * d), WithAlpha(ink, 0.3f));
+        Fill(c, StrokePath({{p.x, p.y}, {p.x + rng.Range(-2, 2) * d, p.y - 44 * d}}, 6 * d + 1.5f), Rgb(104, 78, 48));
+    }
+}
+
+// A low bush of a few round clumps.
+void Bush(Canvas& c, float x, float y, float s, unsigned seed)
+{
+    Rng rng(seed);
+    Fill(c, EllipsePath(x + 4 * s, y, 26 * s, 6 * s), WithAlpha(ink, 0.3f));
+    for (int k = 0; k < 6; ++k) {
+        float bx = x + rng.Range(-18, 18) * s, by = y - rng.Range(4, 16) * s, r = rng.Range(8, 13) * s;
+        FillPath(c, EllipsePath(bx, by, r, r * 0.85f), [=](float px, float py) {
+            float light = 1.25f - 0.6f * std::clamp((py - (by - r)) / (2 * r), 0.0f, 1.0f);
+            return Shade(Rgb(66, 84, 38), light * (0.85f + 0.3f * Fbm(px / 3, py / 3, 2, seed + k)));
+        });
     }
 }
 
@@ -211,6 +239,13 @@ Canvas Battlefield()
         return Mix(Rgb(136, 146, 160), Rgb(170, 172, 168), std::clamp((y - 180) / 80, 0.0f, 1.0f));
     });
     FillPath(c, Ridge(horizon + 2, 34, 140, 22, horizon + 4), Solid(Rgb(128, 130, 110)));
+    // a tree line on the horizon
+    for (int x = 0; x < W; x += 7) {
+        float n = Fbm(x / 60.0f, 2.5f, 3, 25);
+        if (n < 0.52f) continue;
+        float r = 3 + 9 * (n - 0.52f) * 4;
+        Fill(c, EllipsePath(static_cast<float>(x), horizon - r * 0.6f, r, r), Rgb(92, 104, 72));
+    }
     FillPath(c, RectPath(0, horizon, W, H - horizon), GroundColour);
 
     // a dusty track the enemies come along, with ruts
@@ -242,12 +277,21 @@ Canvas Battlefield()
             FillPath(c, EllipsePath(x, y, r * 1.2f, r * 0.7f), LinearGradient(0, y - r, Rgb(176, 168, 150), 0, y + r, Rgb(100, 94, 84)));
         }
     }
-    // shell craters
-    for (int i = 0; i < 16; ++i) {
+    // shell craters, apart from each other and off the track
+    std::vector<Vec2> craters;
+    for (int i = 0; i < 40 && craters.size() < 15; ++i) {
         float y = rng.Range(320, 1010);
         float x = rng.Range(40, 1420);
-        if (y > 585 && y < 700) continue;  // not on the track
+        if (y > 585 && y < 700) continue;
+        bool apart = std::all_of(craters.begin(), craters.end(), [&](Vec2 o) { return std::hypot(o.x - x, (o.y - y) * 2.5f) > 160 * Depth(y); });
+        if (!apart) continue;
+        craters.push_back({x, y});
         Crater(c, x, y, rng.Range(26, 62) * Depth(y));
+    }
+    for (int i = 0; i < 14; ++i) {
+        float y = rng.Range(horizon + 20, H - 20);
+        if (y > 585 && y < 700) continue;
+        Bush(c, rng.Range(20, 1440), y, Depth(y) * rng.Range(1.3f, 2.0f), 300 + i);
     }
     // forward posts: wire and tank traps before the camp
     BarbedWire(c, 1000, horizon + 30, H, 71);
@@ -259,7 +303,7 @@ Canvas Battlefield()
         return Mix(GroundColour(x, y), Shade(Rgb(150, 130, 96), 0.9f + 0.2f * Fbm(x / 20, y / 10, 2, 81)), 0.6f);
     });
     Watchtower(c, 1560, horizon + 40, 150);
-    Flag(c, 1650, horizon + 60, 210);
+    Flag(c, 1596, horizon + 64, 210);
     Tent(c, 1540, 470, 0.9f);
     Barrel(c, 1640, 430, 1.0f);
     Barrel(c, 1660, 436, 1.0f);
@@ -285,22 +329,24 @@ Canvas TitleScreen()
 {
     Canvas c = MakeCanvas(W, H, {0, 0, 0, 1});
     const float sunX = 1230, sunY = 700;
+    const Field streaks = SampleField(W, H, 4, [](float x, float y) { return Fbm(x / 420, y / 28, 4, 5); });
+    const Field smoke = SampleField(W, H, 3, [](float x, float y) { return Fbm(x / 50, y / 50, 4, 7); });
     FillPath(c, RectPath(0, 0, W, H), [&](float x, float y) {
         float t = y / 720;
         Rgba sky = t < 0.55f ? Mix(Rgb(28, 22, 44), Rgb(120, 50, 50), t / 0.55f) : Mix(Rgb(120, 50, 50), Rgb(244, 150, 70), (t - 0.55f) / 0.45f);
         float glow = std::exp(-std::hypot((x - sunX) / 1.6f, y - sunY) / 260);
         sky = Mix(sky, Rgb(255, 200, 110), glow * 0.7f);
-        float streak = Smooth(0.52f, 0.8f, Fbm(x / 420, y / 28, 4, 5));
+        float streak = Smooth(0.52f, 0.8f, streaks.At(x, y));
         return Mix(sky, Shade(Rgb(90, 40, 50), 0.8f + 0.6f * glow), streak * 0.55f);
     });
     FillPath(c, EllipsePath(sunX, sunY, 110, 110), RadialGradient(sunX, sunY - 30, 120, Rgb(255, 244, 190), Rgb(255, 170, 80)));
     // smoke rising from the front
     for (float sx : {280.0f, 1460.0f}) {
-        FillPath(c, PolyPath({{sx - 40, 760}, {sx + 40, 760}, {sx + 230, 80}, {sx - 30, 80}}), [=](float x, float y) {
+        FillPath(c, PolyPath({{sx - 40, 760}, {sx + 40, 760}, {sx + 230, 80}, {sx - 30, 80}}), [&, sx](float x, float y) {
             float t = (760 - y) / 680;
             float centre = sx + t * 100;
             float width = 30 + t * 120;
-            float n = Fbm(x / 50, y / 50 + t, 4, 7);
+            float n = smoke.At(x, y + t * 50);
             float dens = Smooth(1.0f, 0.2f, std::abs(x - centre) / width) * Smooth(0.25f, 0.6f, n) * (1 - t * 0.7f);
             return WithAlpha(Rgb(40, 32, 36), dens * 0.85f);
         });

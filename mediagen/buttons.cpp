@@ -128,12 +128,12 @@ Canvas OffButton(ButtonState state)
     std::vector<Vec2> arc;
     for (int i = 0; i <= 20; ++i) {
         float a = -1.0f + (2 * 3.14159f - 2.0f) * i / 20 - 3.14159f / 2 + 2.0f;
-        arc.push_back({24 + std::cos(a) * 10, 23 + std::sin(a) * 10});
+        arc.push_back({21 + std::cos(a) * 9, 23 + std::sin(a) * 9});
     }
-    Path power = StrokePath(arc, 3.4f);
-    power.Add(StrokePath({{24, 10}, {24, 22}}, 3.4f));
+    Path power = StrokePath(arc, 3.2f);
+    power.Add(StrokePath({{21, 11}, {21, 22}}, 3.2f));
     Fill(c, Transform(power, 1, 1, 0, 1, 1), WithAlpha(palette::ink, 0.7f));
     Fill(c, power, look.icon);
-    Label(c, "Ende", 66, 23, {15, 1.4f, 0.4f}, Solid(look.text), palette::ink, 1.6f, 1);
+    Label(c, "Ende", 64, 23, {13, 1.35f, 0.3f}, Solid(look.text), palette::ink, 1.6f, 1);
     return c;
 }

@@ -3,30 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-Rgba Rgb(int r, int g, int b, float a)
-{
-    return {r / 255.0f, g / 255.0f, b / 255.0f, a};
-}
-
-Rgba Mix(Rgba x, Rgba y, float t)
-{
-    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
-            x.a + (y.a - x.a) * t};
-}
-
-Rgba Shade(Rgba c, float k)
-{
-    if (k <= 1.0f) return {c.r * k, c.g * k, c.b * k, c.a};
-    float t = std::min(1.0f, k - 1.0f);
-    return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
-}
-
-Rgba WithAlpha(Rgba c, float a)
-{
-    c.a = a;
-    return c;
-}
-
 Canvas MakeCanvas(int w, int h, Rgba fill)
 {
     Canvas c;

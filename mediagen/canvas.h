@@ -8,12 +8,31 @@ struct Rgba {
     float r = 0, g = 0, b = 0, a = 1;  // straight (not premultiplied) in paints and arguments
 };
 
+// Colour helpers run for every pixel of the big pictures, so they live here to be inlined.
 // 0-255 components, the way colours are written everywhere else in the system.
-Rgba Rgb(int r, int g, int b, float a = 1.0f);
-Rgba Mix(Rgba x, Rgba y, float t);
+inline Rgba Rgb(int r, int g, int b, float a = 1.0f)
+{
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a};
+}
+
+inline Rgba Mix(Rgba x, Rgba y, float t)
+{
+    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+}
+
 // Multiplies the colour towards black (k < 1) or towards white (k > 1).
-Rgba Shade(Rgba c, float k);
-Rgba WithAlpha(Rgba c, float a);
+inline Rgba Shade(Rgba c, float k)
+{
+    if (k <= 1.0f) return {c.r * k, c.g * k, c.b * k, c.a};
+    float t = k - 1.0f < 1.0f ? k - 1.0f : 1.0f;
+    return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
+}
+
+inline Rgba WithAlpha(Rgba c, float a)
+{
+    c.a = a;
+    return c;
+}
 
 struct Canvas {
     int w = 0, h = 0;

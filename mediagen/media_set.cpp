@@ -1,7 +1,10 @@
 #include "mediagen/media_set.h"
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "common/cp1252.h"
 #include "mediagen/art.h"
@@ -89,8 +92,19 @@ bool WriteMediaFolder(const std::string& gameDir, std::string& error)
         error = "cannot create " + (root / "files").string() + ": " + ec.message();
         return false;
     }
-    for (const ImageFile& f : ImageFiles())
-        if (!WriteBytes(root / MapPath(f.name), EncodeBmp(Flatten(f.draw(), f.key)), error)) return false;
+    // The pictures are independent of each other: draw them on all cores, write them in order.
+    const std::vector<ImageFile> images = ImageFiles();
+    std::vector<std::vector<uint8_t>> encoded(images.size());
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < images.size();) encoded[i] = EncodeBmp(Flatten(images[i].draw(), images[i].key));
+    };
+    std::vector<std::thread> workers(std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1);
+    for (std::thread& t : workers) t = std::thread(worker);
+    worker();
+    for (std::thread& t : workers) t.join();
+    for (size_t i = 0; i < images.size(); ++i)
+        if (!WriteBytes(root / MapPath(images[i].name), encoded[i], error)) return false;
     for (const SoundFile& f : SoundFiles())
         if (!WriteBytes(root / MapPath(f.name), EncodeWave(f.make()), error)) return false;
     return true;

@@ -1,5 +1,6 @@
 #include "mediagen/noise.h"
 
+#include <algorithm>
 #include <cmath>
 
 uint32_t Rng::Next()
@@ -61,4 +62,30 @@ float Fbm(float x, float y, int octaves, uint32_t seed)
         y = y * 2.03f - 5.3f;
     }
     return sum / norm;
+}
+
+float Field::At(float x, float y) const
+{
+    if (values.empty()) return 0;
+    float fx = std::clamp(x / step, 0.0f, cols - 1.0f), fy = std::clamp(y / step, 0.0f, rows - 1.0f);
+    int ix = std::min(static_cast<int>(fx), cols - 2 < 0 ? 0 : cols - 2);
+    int iy = std::min(static_cast<int>(fy), rows - 2 < 0 ? 0 : rows - 2);
+    int jx = std::min(ix + 1, cols - 1), jy = std::min(iy + 1, rows - 1);
+    float tx = fx - ix, ty = fy - iy;
+    auto v = [&](int cx, int cy) { return values[static_cast<size_t>(cy) * cols + cx]; };
+    float top = v(ix, iy) + (v(jx, iy) - v(ix, iy)) * tx;
+    float bottom = v(ix, jy) + (v(jx, jy) - v(ix, jy)) * tx;
+    return top + (bottom - top) * ty;
+}
+
+Field SampleField(int w, int h, float step, const std::function<float(float, float)>& f)
+{
+    Field field;
+    field.step = step;
+    field.cols = static_cast<int>(std::ceil(w / step)) + 1;
+    field.rows = static_cast<int>(std::ceil(h / step)) + 1;
+    field.values.reserve(static_cast<size_t>(field.cols) * field.rows);
+    for (int r = 0; r < field.rows; ++r)
+        for (int c = 0; c < field.cols; ++c) field.values.push_back(f(c * step, r * step));
+    return field;
 }

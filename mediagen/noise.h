@@ -15,3 +15,17 @@ struct Rng {
 float Hash2(int x, int y, uint32_t seed);                       // [0, 1)
 float ValueNoise(float x, float y, uint32_t seed);               // smooth, [0, 1)
 float Fbm(float x, float y, int octaves, uint32_t seed);         // sum of octaves, about [0, 1)
+
+// A smooth function sampled on a coarse grid and read back with bilinear steps: large-scale
+// texture for big pictures at a fraction of the cost of evaluating noise at every pixel.
+#include <functional>
+#include <vector>
+
+struct Field {
+    int cols = 0, rows = 0;
+    float step = 1;
+    std::vector<float> values;
+    float At(float x, float y) const;
+};
+
+Field SampleField(int w, int h, float step, const std::function<float(float x, float y)>& f);

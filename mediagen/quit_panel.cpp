@@ -18,13 +18,14 @@ Canvas SmallButton(const std::string& label, Rgba top, Rgba bottom, bool backArr
     Fill(c, RoundRectPath(8, smallH - 10, smallW - 16, 3, 1.5f), WithAlpha(palette::ink, 0.35f));
     float cx = smallW / 2;
     if (backArrow) {
-        Path arrow = PolyPath({{16, 30}, {28, 20}, {28, 40}});
-        arrow.Add(StrokePath({{26, 30}, {34, 30}}, 5));
+        Path arrow = PolyPath({{12, 30}, {22, 22}, {22, 38}});
+        arrow.Add(StrokePath({{21, 30}, {28, 30}}, 5));
         Fill(c, Transform(arrow, 1, 1, 0, 1, 1), WithAlpha(palette::ink, 0.7f));
         Fill(c, arrow, Rgb(240, 230, 190));
-        cx += 12;
+        cx += 10;
     }
-    Label(c, label, cx, 30, {17, 1.35f, 0.3f}, Solid(Rgb(246, 236, 200)), palette::ink, 1.8f, 1.5f);
+    const float size = backArrow ? 14.5f : 17;
+    Label(c, label, cx, 30, {size, 1.35f, 0.3f}, Solid(Rgb(246, 236, 200)), palette::ink, 1.8f, 1.5f);
     return c;
 }
 
