@@ -45,7 +45,7 @@ case "${1:-}" in
   play)
     InstallMissing
     Build release -DCMAKE_BUILD_TYPE=Release
-    cd build/release/game
+    cd build/release/krom
     echo "Game folder: $PWD"
     if [ ! -x ./launcher ]; then
       echo "The launcher is not built yet; starting the game program instead." >&2
