@@ -2,6 +2,8 @@
 // Deterministic randomness for textures and scattering: the same numbers on every run and
 // every platform, so the generated files never change unless the art does.
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 struct Rng {
     uint64_t state;
@@ -18,9 +20,6 @@ float Fbm(float x, float y, int octaves, uint32_t seed);         // sum of octav
 
 // A smooth function sampled on a coarse grid and read back with bilinear steps: large-scale
 // texture for big pictures at a fraction of the cost of evaluating noise at every pixel.
-#include <functional>
-#include <vector>
-
 struct Field {
     int cols = 0, rows = 0;
     float step = 1;
