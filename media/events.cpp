@@ -1,9 +1,9 @@
 #include "media/layer_state.h"
 
-namespace {
-void HandleWindowEvent(ScreenState& s, const SDL_WindowEvent& event)
+bool ScreenWindowEvent(const SDL_WindowEvent& event)
 {
-    if (!s.window || event.windowID != SDL_GetWindowID(s.window.get())) return;
+    ScreenState& s = Screen();
+    if (!s.window || event.windowID != SDL_GetWindowID(s.window.get())) return false;
     switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         // The mouse is taken again by the next mouseRead.
@@ -17,12 +17,11 @@ void HandleWindowEvent(ScreenState& s, const SDL_WindowEvent& event)
     default:
         break;
     }
-}
+    return true;
 }
 
 void PumpEvents()
 {
-    ScreenState& s = Screen();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -37,7 +36,7 @@ void PumpEvents()
             MouseHandleEvent(event);
             break;
         case SDL_WINDOWEVENT:
-            HandleWindowEvent(s, event.window);
+            ScreenWindowEvent(event.window);
             break;
         default:
             // Close requests are ignored: the game ends only through its own Escape paths.

@@ -24,6 +24,8 @@ ScreenState& Screen();
 
 // Handles every pending window event: keys and mouse into the input state, focus into active.
 void PumpEvents();
+// Focus changes of the screen window into active; false for an event of another window.
+bool ScreenWindowEvent(const SDL_WindowEvent& event);
 void KeyboardHandleEvent(const SDL_Event& event);
 void KeyboardForgetKeys();
 void MouseHandleEvent(const SDL_Event& event);

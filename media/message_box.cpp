@@ -1,7 +1,9 @@
 #include "media/dialog.h"
 
 #include "common/cp1252.h"
+#include "media/dialog_window.h"
 #include "media/layer_state.h"
+#include "media/message_window.h"
 #include "media/testing.h"
 
 #include <cstdlib>
@@ -17,6 +19,16 @@ bool Headless()
     if (driver == nullptr) driver = std::getenv("SDL_VIDEODRIVER");
     return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
 }
+
+// SDL's own box. On X11 it needs zenity or the X core fonts, which a desktop may lack.
+bool ShowSdlBox(Uint32 icon, const std::string& title, const std::string& text)
+{
+    const SDL_MessageBoxButtonData ok{
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
+    const SDL_MessageBoxData box{icon, Screen().window.get(), title.c_str(), text.c_str(), 1, &ok, nullptr};
+    int pressed = -1;
+    return SDL_ShowMessageBox(&box, &pressed) == 0;
+}
 }
 
 void messageBox(std::string_view title, std::string_view text)
@@ -26,7 +38,8 @@ void messageBox(std::string_view title, std::string_view text)
     const std::string utf8Title = Cp1252ToUtf8(title);
     const std::string utf8Text = Cp1252ToUtf8(text);
     const Uint32 icon = title == "Fehler" ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    SDL_ShowSimpleMessageBox(icon, utf8Title.c_str(), utf8Text.c_str(), Screen().window.get());
+    const ScreenInputPause pause;
+    if (!ShowSdlBox(icon, utf8Title, utf8Text)) ShowMessageWindow(utf8Title, utf8Text);
 }
 
 std::vector<MessageBoxRecord> messageBoxesShown()

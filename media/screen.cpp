@@ -58,6 +58,9 @@ void mediaStop()
     SpritesFree();
     screenClose();
     InputStop();
+    // A later start paces again, as at program start.
+    s.pacing = true;
+    pacer.Reset();
     if (!s.started) return;
     s.font.reset();
     if (TTF_WasInit()) TTF_Quit();

@@ -1,6 +1,7 @@
 #include "media/dialog.h"
 
 #include "common/cp1252.h"
+#include "media/dialog_window.h"
 #include "media/layer_state.h"
 
 #include <algorithm>
@@ -63,36 +64,27 @@ bool Typeable(char32_t cp)
     return cp == U'?' || Utf8ToCp1252(EncodeUtf8(std::u32string(1, cp))) != "?";
 }
 
-bool Inside(const SDL_Rect& r, int x, int y)
-{
-    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-}
-
 class Dialog {
 public:
     Dialog(std::string_view title, std::string_view prompt, std::string_view text)
-        : prompt_(Cp1252ToUtf8(prompt)), text_(DecodeUtf8(Cp1252ToUtf8(text))), caret_(text_.size())
+        : window_(Cp1252ToUtf8(title), kWidth, kHeight),
+          prompt_(Cp1252ToUtf8(prompt)),
+          text_(DecodeUtf8(Cp1252ToUtf8(text))),
+          caret_(text_.size())
     {
-        const std::string utf8Title = Cp1252ToUtf8(title);
-        window_.reset(SDL_CreateWindow(utf8Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                                       kHeight, SDL_WINDOW_SHOWN));
-        if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     }
 
     // The edited text, or nothing when cancelled.
     std::optional<std::string> Run()
     {
-        if (!window_) return std::nullopt;
-        SDL_RaiseWindow(window_.get());
+        if (!window_.IsOpen()) return std::nullopt;
         SDL_StartTextInput();
-        Render();
-        while (!result_) {
-            SDL_Event event;
-            if (!SDL_WaitEventTimeout(&event, 100)) continue;
-            Handle(event);
-            while (!result_ && SDL_PollEvent(&event)) Handle(event);
-            if (!result_) Render();
-        }
+        window_.Run(
+            [this](const SDL_Event& event) {
+                Handle(event);
+                return !result_;
+            },
+            [this] { Render(); });
         SDL_StopTextInput();
         return result_->ok ? std::optional(Utf8ToCp1252(EncodeUtf8(text_))) : std::nullopt;
     }
@@ -153,12 +145,12 @@ private:
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button != SDL_BUTTON_LEFT) break;
-            buttonDown_ = Inside(kButton, event.button.x, event.button.y);
-            if (Inside(kField, event.button.x, event.button.y)) PlaceCaret(event.button.x);
+            buttonDown_ = InsideRect(kButton, event.button.x, event.button.y);
+            if (InsideRect(kField, event.button.x, event.button.y)) PlaceCaret(event.button.x);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT) break;
-            if (buttonDown_ && Inside(kButton, event.button.x, event.button.y)) result_ = Result{true};
+            if (buttonDown_ && InsideRect(kButton, event.button.x, event.button.y)) result_ = Result{true};
             buttonDown_ = false;
             break;
         case SDL_WINDOWEVENT:
@@ -169,13 +161,7 @@ private:
         }
     }
 
-    int TextWidth(std::u32string_view s) const
-    {
-        TTF_Font* font = Screen().font.get();
-        int w = 0;
-        if (font != nullptr && !s.empty()) TTF_SizeUTF8(font, EncodeUtf8(s).c_str(), &w, nullptr);
-        return w;
-    }
+    static int TextWidth(std::u32string_view s) { return DialogTextWidth(EncodeUtf8(s)); }
 
     void PlaceCaret(int x)
     {
@@ -184,69 +170,32 @@ private:
         while (caret_ < text_.size() && TextWidth(std::u32string_view(text_).substr(0, caret_ + 1)) <= target) ++caret_;
     }
 
-    void DrawText(const std::string& utf8, int x, int y, SDL_Color color)
-    {
-        TTF_Font* font = Screen().font.get();
-        if (font == nullptr || utf8.empty()) return;
-        SurfacePtr surface(TTF_RenderUTF8_Blended(font, utf8.c_str(), color));
-        if (!surface) return;
-        TexturePtr texture(SDL_CreateTextureFromSurface(renderer_.get(), surface.get()));
-        const SDL_Rect to{x, y, surface->w, surface->h};
-        SDL_RenderCopy(renderer_.get(), texture.get(), nullptr, &to);
-    }
-
-    void Fill(const SDL_Rect& r, Uint8 grey)
-    {
-        SDL_SetRenderDrawColor(renderer_.get(), grey, grey, grey, 255);
-        SDL_RenderFillRect(renderer_.get(), &r);
-    }
-
-    // A two-tone frame: sunken (dark above and left) or raised.
-    void Frame(const SDL_Rect& r, bool sunken)
-    {
-        const Uint8 dark = 0x80, light = 0xFF;
-        Fill({r.x, r.y, r.w, 1}, sunken ? dark : light);
-        Fill({r.x, r.y, 1, r.h}, sunken ? dark : light);
-        Fill({r.x, r.y + r.h - 1, r.w, 1}, sunken ? light : dark);
-        Fill({r.x + r.w - 1, r.y, 1, r.h}, sunken ? light : dark);
-    }
-
     void Render()
     {
-        SDL_Renderer* r = renderer_.get();
-        if (r == nullptr) return;
-        const SDL_Color black{0, 0, 0, 255};
-        Fill({0, 0, kWidth, kHeight}, 0xF0);
-        SDL_RenderSetClipRect(r, &kPrompt);
-        DrawText(prompt_, kPrompt.x, kPrompt.y + 2, black);
-        SDL_RenderSetClipRect(r, nullptr);
+        DialogWindow& w = window_;
+        w.Fill({0, 0, kWidth, kHeight}, 0xF0);
+        w.Clip(&kPrompt);
+        w.DrawText(prompt_, kPrompt.x, kPrompt.y + 2);
+        w.Clip(nullptr);
 
         // The field scrolls sideways so that the caret stays in view.
         const int inner = kField.w - 2 * kTextInset;
         const int caretX = TextWidth(std::u32string_view(text_).substr(0, caret_));
         if (caretX - scroll_ > inner - 1) scroll_ = caretX - (inner - 1);
         if (caretX < scroll_) scroll_ = caretX;
-        Fill(kField, 0xFF);
-        Frame(kField, true);
+        w.Fill(kField, 0xFF);
+        w.Frame(kField, true);
         const SDL_Rect clip{kField.x + 2, kField.y + 2, kField.w - 4, kField.h - 4};
-        SDL_RenderSetClipRect(r, &clip);
-        DrawText(EncodeUtf8(text_), kField.x + kTextInset - scroll_, kField.y + 2, black);
-        Fill({kField.x + kTextInset - scroll_ + caretX, kField.y + 3, 1, kField.h - 6}, 0x00);
-        SDL_RenderSetClipRect(r, nullptr);
+        w.Clip(&clip);
+        w.DrawText(EncodeUtf8(text_), kField.x + kTextInset - scroll_, kField.y + 2);
+        w.Fill({kField.x + kTextInset - scroll_ + caretX, kField.y + 3, 1, kField.h - 6}, 0x00);
+        w.Clip(nullptr);
 
-        // The default button: a dark outline around a raised (or, while held, sunken) face.
-        Fill(kButton, 0x00);
-        const SDL_Rect face{kButton.x + 1, kButton.y + 1, kButton.w - 2, kButton.h - 2};
-        Fill(face, buttonDown_ ? 0xD8 : 0xE6);
-        Frame(face, buttonDown_);
-        int w = 0, h = 0;
-        if (TTF_Font* font = Screen().font.get()) TTF_SizeUTF8(font, "OK", &w, &h);
-        DrawText("OK", kButton.x + (kButton.w - w) / 2, kButton.y + (kButton.h - h) / 2, black);
-        SDL_RenderPresent(r);
+        w.DrawButton(kButton, "OK", buttonDown_);
+        w.Present();
     }
 
-    WindowPtr window_;
-    RendererPtr renderer_;
+    DialogWindow window_;
     std::string prompt_;
     std::u32string text_;
     std::size_t caret_;
@@ -260,6 +209,7 @@ private:
 std::string textInputDialog(std::string_view title, std::string_view prompt, std::string_view defaultText)
 {
     if (!Screen().started) return {};
+    const ScreenInputPause pause;
     Dialog dialog(title, prompt, defaultText);
     return dialog.Run().value_or(std::string());
 }

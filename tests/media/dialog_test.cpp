@@ -92,6 +92,12 @@ TEST(MessageBoxes, RecordedAndNotShownWithoutADisplay)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, "Fehler");
     EXPECT_EQ(shown[0].text, "Konnte kein Vollbild erstellen ");
+    // Over an open screen too: returns at once and leaves the screen as it was.
+    ASSERT_NE(screenOpen(800, 600, 32, "Vollbild"), 0);
+    messageBox("Schade...", "Die feindlichen Truppen haben dein Lager \xFC" "berrannt!\n");
+    ASSERT_EQ(messageBoxesShown().size(), 2u);
+    EXPECT_EQ(messageBoxesShown()[1].text, "Die feindlichen Truppen haben dein Lager \xFC" "berrannt!\n");
+    EXPECT_EQ(screenActive(), 1);
     mediaStop();
 }
 }
