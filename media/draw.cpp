@@ -34,7 +34,7 @@ void FillSpan(ScreenState& s, int64_t y, int64_t left, int64_t right, uint32_t p
     left = std::max<int64_t>(left, 0);
     right = std::min<int64_t>(right, s.width - 1);
     if (y < 0 || y >= s.height || left > right) return;
-    uint32_t* row = s.backBuffer.data() + y * s.width;
+    uint32_t* row = s.pixels + y * s.pitch;
     std::fill(row + left, row + right + 1, pixel);
 }
 }
@@ -115,7 +115,7 @@ int32_t drawText(int32_t x, int32_t y, std::string_view text)
         const int64_t py = int64_t{y} + row;
         if (py < 0 || py >= s.height) continue;
         const auto* src = static_cast<const uint8_t*>(rendered->pixels) + row * rendered->pitch;
-        uint32_t* dst = s.backBuffer.data() + py * s.width;
+        uint32_t* dst = s.pixels + py * s.pitch;
         for (int64_t px = left; px < right; ++px) dst[px] = lookup[src[px - x]];
     }
     return static_cast<int32_t>(std::min<int64_t>(int64_t{x} + rendered->w, INT32_MAX));

@@ -11,13 +11,20 @@ struct ScreenState {
     WindowPtr window;
     RendererPtr renderer;
     TexturePtr texture;
-    std::vector<uint32_t> backBuffer;  // 0x00RRGGBB, width * height, no row padding
+    // The back buffer, 0x00RRGGBB pixels with pitch counted in pixels. It is the streaming
+    // texture's own memory, kept locked between flips, so that showing it needs no copy of the
+    // whole screen; spare stands in where the texture cannot be locked.
+    uint32_t* pixels = nullptr;
+    int32_t pitch = 0;
+    bool locked = false;
+    std::vector<uint32_t> spare;
     int32_t width = 0;
     int32_t height = 0;
     bool active = false;        // screen open and window focused
     bool outputTaken = false;   // screenDrawingOutput handed out the back buffer
     bool drawing = false;       // between drawStart and drawStop
     bool pacing = true;
+    bool presenting = true;     // draw the texture into the window on a flip
     FontPtr font;
 };
 ScreenState& Screen();

@@ -6,6 +6,8 @@
 #include "media/sprites.h"
 #include "media/testing.h"
 
+#include <algorithm>
+
 namespace {
 // Debian's fonts-dejavu-core; the size gives lines of about 15 pixels, which the game's
 // texts, 20 pixels apart, need.
@@ -15,13 +17,39 @@ constexpr int32_t kMaxSide = 16384;
 
 FramePacer pacer;
 
+// Points the back buffer at the texture's memory, or at the spare buffer where the texture
+// cannot be locked. SDL's renderers keep a streaming texture's memory from lock to lock, so the
+// picture stays as drawn; the game redraws every pixel of a frame anyway.
+void TakeBackBuffer(ScreenState& s)
+{
+    void* pixels = nullptr;
+    int pitchBytes = 0;
+    s.locked = SDL_LockTexture(s.texture.get(), nullptr, &pixels, &pitchBytes) == 0;
+    if (s.locked && pitchBytes % 4 == 0 && pitchBytes / 4 >= s.width) {
+        s.pixels = static_cast<uint32_t*>(pixels);
+        s.pitch = pitchBytes / 4;
+        return;
+    }
+    if (s.locked) SDL_UnlockTexture(s.texture.get());
+    s.locked = false;
+    s.spare.resize(static_cast<std::size_t>(s.width) * s.height);
+    s.pixels = s.spare.data();
+    s.pitch = s.width;
+}
+
+// Hands the back buffer to the texture (unlocking uploads it where the texture lives on a
+// display card) and shows it scaled and letterboxed.
 void Present(ScreenState& s)
 {
-    SDL_UpdateTexture(s.texture.get(), nullptr, s.backBuffer.data(), s.width * 4);
-    SDL_SetRenderDrawColor(s.renderer.get(), 0, 0, 0, 255);
-    SDL_RenderClear(s.renderer.get());
-    SDL_RenderCopy(s.renderer.get(), s.texture.get(), nullptr, nullptr);
-    SDL_RenderPresent(s.renderer.get());
+    if (s.locked) SDL_UnlockTexture(s.texture.get());
+    else SDL_UpdateTexture(s.texture.get(), nullptr, s.pixels, s.pitch * 4);
+    if (s.presenting) {
+        SDL_SetRenderDrawColor(s.renderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(s.renderer.get());
+        SDL_RenderCopy(s.renderer.get(), s.texture.get(), nullptr, nullptr);
+        SDL_RenderPresent(s.renderer.get());
+    }
+    TakeBackBuffer(s);
 }
 }
 
@@ -60,6 +88,7 @@ void mediaStop()
     InputStop();
     // A later start paces again, as at program start.
     s.pacing = true;
+    s.presenting = true;
     pacer.Reset();
     if (!s.started) return;
     s.font.reset();
@@ -96,7 +125,8 @@ int32_t screenOpen(int32_t width, int32_t height, int32_t depth, std::string_vie
         SDL_SetTextureScaleMode(s.texture.get(), SDL_ScaleModeNearest);
     s.width = width;
     s.height = height;
-    s.backBuffer.assign(static_cast<std::size_t>(width) * height, 0);
+    TakeBackBuffer(s);
+    for (int32_t y = 0; y < height; ++y) std::fill_n(s.pixels + static_cast<std::size_t>(y) * s.pitch, width, 0u);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_RaiseWindow(s.window.get());
     s.active = true;
@@ -111,10 +141,13 @@ void screenClose()
     if (!s.window) return;
     MouseRelease();
     KeyboardForgetKeys();
+    s.pixels = nullptr;
+    s.pitch = 0;
+    s.locked = false;
+    s.spare = {};
     s.texture.reset();
     s.renderer.reset();
     s.window.reset();
-    s.backBuffer = {};
     s.width = 0;
     s.height = 0;
     s.active = false;
@@ -140,6 +173,11 @@ void screenSetPacing(int32_t on)
     pacer.Reset();
 }
 
+void screenSetPresenting(int32_t on)
+{
+    Screen().presenting = on != 0;
+}
+
 int32_t screenActive()
 {
     return Screen().active ? 1 : 0;
@@ -159,7 +197,7 @@ PixelView screenSurface()
 {
     ScreenState& s = Screen();
     if (!s.window) return {};
-    return PixelView{s.backBuffer.data(), s.width, s.width, s.height};
+    return PixelView{s.pixels, s.pitch, s.width, s.height};
 }
 
 uint32_t pixelOfColor(int32_t color)

@@ -2,6 +2,7 @@
 
 #include "media/bitmap_file.h"
 #include "media/layer_state.h"
+#include "media/opaque_runs.h"
 #include "media/read_file.h"
 #include "media/screen.h"
 
@@ -17,6 +18,13 @@ struct Sprite {
     int16_t clipLeft = 0;
     int16_t clipTop = 0;
     uint32_t colorKey = 0;
+    OpaqueRuns runs;  // of colorKey
+
+    void SetKey(uint32_t key)
+    {
+        colorKey = key;
+        runs.Find(pixels.data(), width, height, key);
+    }
 };
 
 constexpr int32_t kNumbers = 65536;
@@ -56,16 +64,20 @@ int32_t Draw(int32_t sprite, int32_t x, int32_t y, bool transparent)
         top = 0;
     }
     const int64_t columns = visibleW - skipX;
-    const uint32_t key = s->colorKey;
-    for (int64_t row = 0; row < visibleH - skipY; ++row) {
-        const uint32_t* src = s->pixels.data() + (s->clipTop + skipY + row) * s->width + s->clipLeft + skipX;
-        uint32_t* dst = screen.backBuffer.data() + (top + row) * W + left;
-        if (!transparent) {
-            std::memcpy(dst, src, static_cast<std::size_t>(columns) * 4);
-            continue;
-        }
-        for (int64_t i = 0; i < columns; ++i)
-            if (src[i] != key) dst[i] = src[i];
+    const int64_t rows = visibleH - skipY;
+    const auto firstRow = static_cast<int32_t>(s->clipTop + skipY);
+    const auto firstColumn = static_cast<int32_t>(s->clipLeft + skipX);
+    const uint32_t* src = s->pixels.data() + static_cast<std::size_t>(firstRow) * s->width;
+    uint32_t* dst = screen.pixels + top * screen.pitch + left;
+    if (transparent) {
+        for (int32_t row = 0; row < rows; ++row, src += s->width, dst += screen.pitch)
+            s->runs.CopyRow(firstRow + row, firstColumn, static_cast<int32_t>(columns), src, dst);
+    } else if (columns == s->width && columns == screen.pitch) {
+        // Rows follow each other on both sides, as for a full-screen background.
+        std::memcpy(dst, src + firstColumn, static_cast<std::size_t>(columns * rows) * 4);
+    } else {
+        for (int64_t row = 0; row < rows; ++row, src += s->width, dst += screen.pitch)
+            std::memcpy(dst, src + firstColumn, static_cast<std::size_t>(columns) * 4);
     }
     return 1;
 }
@@ -83,7 +95,7 @@ int32_t spriteLoad(int32_t sprite, std::string_view fileName, int32_t /*mode*/)
     loaded->pixels = std::move(image->pixels);
     loaded->width = static_cast<int16_t>(image->width);
     loaded->height = static_cast<int16_t>(image->height);
-    loaded->colorKey = defaultKey;
+    loaded->SetKey(defaultKey);
     if (sprite == -1) {
         handled.push_back(std::move(loaded));
         return kHandleBase + static_cast<int32_t>(handled.size()) - 1;
@@ -101,7 +113,7 @@ int32_t spriteSetTransparentColor(int32_t sprite, int32_t color)
     }
     Sprite* s = Find(sprite);
     if (s == nullptr) return 0;
-    s->colorKey = pixelOfColor(color);
+    s->SetKey(pixelOfColor(color));
     return 1;
 }
 

@@ -21,6 +21,10 @@ void inputInjectCloseRequest();
 
 // 0 lets screenFlip return without waiting for the next frame slot (benchmarks).
 void screenSetPacing(int32_t on);
+// 0 lets screenFlip stop once the back buffer is handed to the texture, without drawing it
+// into the window (benchmarks: under the dummy driver that drawing is a software scaling into
+// a window nobody sees, work a display card does elsewhere).
+void screenSetPresenting(int32_t on);
 
 // Switches to a manual clock at the given tick, driven by the calling thread: its own sleeps and
 // each paced flip move the clock forward, other threads' sleeps wait until the clock has

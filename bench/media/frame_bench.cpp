@@ -1,8 +1,12 @@
 // Cost of whole frames at 1680 x 1050 under the dummy drivers, each also as a multiple of one
-// plain copy of the back buffer measured in the same run:
+// plain copy of the back buffer timed in the same run:
 //   round frame: opaque full-screen background, 30 transparent 64 x 96 sprites, 10 HUD texts,
-//                the flip's upload and present without the pacing wait;
-//   title frame: a background stretched over the whole screen, four buttons and the pointer.
+//                then the flip's upload without the pacing wait;
+//   title frame: a background stretched over the whole screen, four buttons and the pointer,
+//                then the same flip.
+// The frames leave out the drawing of the texture into the window: under the dummy driver that
+// is a software scaling into a window nobody sees, done by the display card on a real screen.
+// BM_FlipWithSoftwarePresent shows what that drawing costs here.
 #include "media/media.h"
 #include "media/testing.h"
 
@@ -69,6 +73,7 @@ Scene& TheScene()
         Scene s;
         if (mediaStart() == 0 || screenOpen(kWidth, kHeight, 32, "Vollbild") == 0) std::abort();
         screenSetPacing(0);
+        screenSetPresenting(0);
         s.background = spriteLoad(-1, WriteBitmap("krom_bench_back.bmp", kWidth, kHeight, [](int x, int y) {
             return static_cast<uint32_t>(0x204000 + (x & 0xFF) + ((y & 0x3F) << 8));
         }), 0);
@@ -97,13 +102,12 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Nanoseconds of one plain copy of the back buffer: the median of a few.
-double CopyNs()
+// Times of plain copies of the back buffer, in nanoseconds.
+void TimeCopies(std::vector<double>& times)
 {
     const PixelView v = screenSurface();
     const std::size_t bytes = static_cast<std::size_t>(v.pitch) * v.height * 4;
     static std::vector<uint32_t> target(bytes / 4);
-    std::vector<double> times;
     for (int i = 0; i < 31; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         std::memcpy(target.data(), v.pixels, bytes);
@@ -111,7 +115,6 @@ double CopyNs()
         const auto t1 = std::chrono::steady_clock::now();
         times.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
     }
-    return Median(times);
 }
 
 // The stretched draw the title menu needs, done through the read-only accessors: nearest
@@ -167,12 +170,15 @@ void TitleFrame(const Scene& s, int frame)
     screenFlip();
 }
 
-template <void (*Frame)(const Scene&, int)>
+template <void (*Frame)(const Scene&, int), bool kPresent = false>
 void BM_Frame(benchmark::State& state)
 {
     const Scene& scene = TheScene();
-    const double copyNs = CopyNs();
-    // Medians, so that other work on a shared machine does not skew the ratio.
+    screenSetPresenting(kPresent ? 1 : 0);
+    // Copies timed before and after the frames, so that both see the same machine; medians,
+    // so that other work on a shared machine does not skew the ratio.
+    std::vector<double> copies;
+    TimeCopies(copies);
     int frame = 0;
     std::vector<double> times;
     for (auto _ : state) {
@@ -180,13 +186,16 @@ void BM_Frame(benchmark::State& state)
         Frame(scene, frame++);
         times.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count());
     }
+    TimeCopies(copies);
+    screenSetPresenting(0);
+    const double copyNs = Median(copies);
     const double frameNs = Median(times);
     state.counters["copy_us"] = copyNs / 1000.0;
     state.counters["frame_us"] = frameNs / 1000.0;
     state.counters["copies_per_frame"] = frameNs / copyNs;
 }
 
-// The flip alone: upload of the back buffer and present, no pacing wait.
+// The flip alone: the back buffer handed to the texture, no pacing wait.
 void FlipOnly(const Scene&, int)
 {
     screenFlip();
@@ -209,5 +218,6 @@ void BM_BackBufferCopy(benchmark::State& state)
 BENCHMARK(BM_BackBufferCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame<RoundFrame>)->Name("BM_RoundFrame1680x1050")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame<TitleFrame>)->Name("BM_TitleFrame1680x1050")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Frame<FlipOnly>)->Name("BM_FlipOnly1680x1050")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame<FlipOnly>)->Name("BM_FlipUpload1680x1050")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame<FlipOnly, true>)->Name("BM_FlipWithSoftwarePresent1680x1050")->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -87,6 +87,40 @@ TEST_F(Sprites, DefaultAndPerSpriteKeys)
     EXPECT_EQ(Pixel(0, 3), 0x000000u);
 }
 
+TEST_F(Sprites, KeyedRunsAndFullWidthRowsClippedAtEveryEdge)
+{
+    // 20 x 3, keyed (black) pixels scattered so that runs start and end at and between the cuts.
+    std::vector<uint32_t> px = ColumnPixels(20, 3);
+    for (int i : {0, 3, 4, 9, 15, 16, 17, 19, 20 + 5, 20 + 6, 40 + 1, 40 + 18}) px[i] = 0;
+    ASSERT_EQ(Load(1, 20, 3, px), 1);
+    ASSERT_EQ(Load(2, 800, 3, std::vector<uint32_t>(800 * 3, 7)), 1);
+    for (const auto& [x, y] : {std::pair{-4, -1}, std::pair{-17, 0}, std::pair{785, 598}, std::pair{5, 5}}) {
+        Clear(kBack);
+        spriteDrawTransparent(1, x, y);
+        for (int sy = 0; sy < 3; ++sy)
+            for (int sx = 0; sx < 20; ++sx) {
+                const int px0 = x + sx, py0 = y + sy;
+                if (px0 < 0 || px0 >= 800 || py0 < 0 || py0 >= 600) continue;
+                const uint32_t want = px[sy * 20 + sx] != 0 ? px[sy * 20 + sx] : kBack;
+                ASSERT_EQ(Pixel(px0, py0), want) << "at " << x << "," << y << " pixel " << sx << "," << sy;
+            }
+    }
+    // Nothing beside the last one, at (5, 5).
+    EXPECT_EQ(Pixel(4, 5), kBack);
+    EXPECT_EQ(Pixel(25, 5), kBack);
+    EXPECT_EQ(Pixel(5, 8), kBack);
+    // A full-width opaque sprite cut at the top and at the bottom.
+    Clear(kBack);
+    spriteDraw(2, 0, -2);
+    spriteDraw(2, 0, 598);
+    EXPECT_EQ(Pixel(0, 0), 7u);
+    EXPECT_EQ(Pixel(799, 0), 7u);
+    EXPECT_EQ(Pixel(0, 1), kBack);
+    EXPECT_EQ(Pixel(0, 597), kBack);
+    EXPECT_EQ(Pixel(799, 598), 7u);
+    EXPECT_EQ(Pixel(0, 599), 7u);
+}
+
 TEST_F(Sprites, NumbersHandlesAndNothing)
 {
     const int32_t handle = Load(-1, 2, 3, std::vector<uint32_t>(6, 9));
