@@ -36,14 +36,14 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
-char ByteOf(char32_t cp)
+char ByteOf(char32_t cp, char replacement)
 {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
     for (int i = 0; i < 32; ++i) {
         const char32_t mapped = high[i] != 0 ? high[i] : 0x80 + i;
         if (mapped == cp) return static_cast<char>(0x80 + i);
     }
-    return '?';
+    return replacement;
 }
 }
 
@@ -55,7 +55,7 @@ std::string Cp1252ToUtf8(std::string_view text)
     return out;
 }
 
-std::string Utf8ToCp1252(std::string_view text)
+std::string Utf8ToCp1252(std::string_view text, char replacement)
 {
     std::string out;
     out.reserve(text.size());
@@ -68,7 +68,7 @@ std::string Utf8ToCp1252(std::string_view text)
                           : (lead >> 3) == 30 ? 3
                                               : -1;
         if (extra < 0 || i + extra >= text.size() + (extra == 0)) {
-            out += '?';
+            out += replacement;
             ++i;
             continue;
         }
@@ -80,11 +80,11 @@ std::string Utf8ToCp1252(std::string_view text)
             cp = (cp << 6) | (next & 0x3F);
         }
         if (!ok) {
-            out += '?';
+            out += replacement;
             ++i;
             continue;
         }
-        out += ByteOf(cp);
+        out += ByteOf(cp, replacement);
         i += extra + 1;
     }
     return out;

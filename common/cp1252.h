@@ -5,7 +5,7 @@
 #include <string_view>
 
 std::string Cp1252ToUtf8(std::string_view text);
-// Characters without a Windows-1252 byte, and malformed UTF-8, become "?".
-std::string Utf8ToCp1252(std::string_view text);
+// Characters without a Windows-1252 byte, and malformed UTF-8, become the replacement ("?").
+std::string Utf8ToCp1252(std::string_view text, char replacement = '?');
 // The system's file name ("files\schließen.bmp" in Windows-1252) as a path on this platform.
 std::string MapPath(std::string_view systemName);

@@ -16,52 +16,14 @@ constexpr SDL_Rect kField{10, 32, 275, 21};
 constexpr SDL_Rect kButton{110, 67, 80, 25};
 constexpr int kTextInset = 3;
 
-std::u32string DecodeUtf8(std::string_view s)
+// The name is edited as Windows-1252 bytes, one byte per character, so the caret counts bytes.
+// Control characters and the five bytes that Windows-1252 leaves unused are not typeable.
+bool Typeable(unsigned char byte)
 {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const unsigned char c = s[i];
-        const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + extra >= s.size() + (extra == 0 ? 1 : 0)) {
-            ++i;
-            continue;
-        }
-        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out += cp;
-        i += extra + 1;
+    switch (byte) {
+    case 0x7F: case 0x81: case 0x8D: case 0x8F: case 0x90: case 0x9D: return false;
+    default: return byte >= 0x20;
     }
-    return out;
-}
-
-std::string EncodeUtf8(std::u32string_view s)
-{
-    std::string out;
-    for (char32_t cp : s) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
-}
-
-// Only characters that the name can keep in Windows-1252, and no control characters.
-bool Typeable(char32_t cp)
-{
-    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return false;
-    return cp == U'?' || Utf8ToCp1252(EncodeUtf8(std::u32string(1, cp))) != "?";
 }
 
 class Dialog {
@@ -69,7 +31,7 @@ public:
     Dialog(std::string_view title, std::string_view prompt, std::string_view text)
         : window_(Cp1252ToUtf8(title), kWidth, kHeight),
           prompt_(Cp1252ToUtf8(prompt)),
-          text_(DecodeUtf8(Cp1252ToUtf8(text))),
+          text_(text),
           caret_(text_.size())
     {
     }
@@ -86,7 +48,7 @@ public:
             },
             [this] { Render(); });
         SDL_StopTextInput();
-        return result_->ok ? std::optional(Utf8ToCp1252(EncodeUtf8(text_))) : std::nullopt;
+        return result_->ok ? std::optional(text_) : std::nullopt;
     }
 
 private:
@@ -96,10 +58,11 @@ private:
 
     void Insert(std::string_view utf8)
     {
-        for (char32_t cp : DecodeUtf8(utf8)) {
-            if (cp == U'\r' || cp == U'\n') break;  // a pasted text keeps its first line
-            if (!Typeable(cp)) continue;
-            text_.insert(caret_, 1, cp);
+        // Characters without a Windows-1252 byte become 0 and are refused like controls.
+        for (char c : Utf8ToCp1252(utf8, '\0')) {
+            if (c == '\r' || c == '\n') break;  // a pasted text keeps its first line
+            if (!Typeable(static_cast<unsigned char>(c))) continue;
+            text_.insert(caret_, 1, c);
             ++caret_;
         }
     }
@@ -161,13 +124,13 @@ private:
         }
     }
 
-    static int TextWidth(std::u32string_view s) { return DialogTextWidth(EncodeUtf8(s)); }
+    static int TextWidth(std::string_view cp1252) { return DialogTextWidth(Cp1252ToUtf8(cp1252)); }
 
     void PlaceCaret(int x)
     {
         const int target = x - kField.x - kTextInset + scroll_;
         caret_ = 0;
-        while (caret_ < text_.size() && TextWidth(std::u32string_view(text_).substr(0, caret_ + 1)) <= target) ++caret_;
+        while (caret_ < text_.size() && TextWidth(std::string_view(text_).substr(0, caret_ + 1)) <= target) ++caret_;
     }
 
     void Render()
@@ -180,14 +143,14 @@ private:
 
         // The field scrolls sideways so that the caret stays in view.
         const int inner = kField.w - 2 * kTextInset;
-        const int caretX = TextWidth(std::u32string_view(text_).substr(0, caret_));
+        const int caretX = TextWidth(std::string_view(text_).substr(0, caret_));
         if (caretX - scroll_ > inner - 1) scroll_ = caretX - (inner - 1);
         if (caretX < scroll_) scroll_ = caretX;
         w.Fill(kField, 0xFF);
         w.Frame(kField, true);
         const SDL_Rect clip{kField.x + 2, kField.y + 2, kField.w - 4, kField.h - 4};
         w.Clip(&clip);
-        w.DrawText(EncodeUtf8(text_), kField.x + kTextInset - scroll_, kField.y + 2);
+        w.DrawText(Cp1252ToUtf8(text_), kField.x + kTextInset - scroll_, kField.y + 2);
         w.Fill({kField.x + kTextInset - scroll_ + caretX, kField.y + 3, 1, kField.h - 6}, 0x00);
         w.Clip(nullptr);
 
@@ -197,7 +160,7 @@ private:
 
     DialogWindow window_;
     std::string prompt_;
-    std::u32string text_;
+    std::string text_;  // Windows-1252
     std::size_t caret_;
     int scroll_ = 0;
     bool ctrl_ = false;

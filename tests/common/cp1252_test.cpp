@@ -11,6 +11,7 @@ TEST(Cp1252, ConvertsBothWays)
     EXPECT_EQ(Utf8ToCp1252("a\xE2\x82"), "a??");
     EXPECT_EQ(Utf8ToCp1252("日本"), "??");
     EXPECT_EQ(Utf8ToCp1252("\xFF"), "?");
+    EXPECT_EQ(Utf8ToCp1252("a日", '\0'), std::string("a\0", 2));
     for (int b = 1; b < 256; ++b) {
         const std::string one(1, static_cast<char>(b));
         EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(one)), one) << b;
