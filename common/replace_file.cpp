@@ -1,11 +1,11 @@
 #include "common/replace_file.h"
 
 #include "common/cp1252.h"
+#include "common/write_all.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -15,18 +15,7 @@ int32_t ReplaceFileWhole(std::string_view name, std::string_view content)
     const std::string temporary = path + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return 0;
-    bool ok = true;
-    const char* data = content.data();
-    size_t left = content.size();
-    while (ok && left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) {
-            data += n;
-            left -= static_cast<size_t>(n);
-        }
-    }
+    bool ok = WriteAll(fd, content.data(), content.size());
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;

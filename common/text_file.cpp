@@ -1,6 +1,7 @@
 #include "common/text_file.h"
 
 #include "common/cp1252.h"
+#include "common/write_all.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,18 +28,6 @@ TextFile* Find(int32_t number)
 {
     auto it = files.find(number);
     return it == files.end() ? nullptr : &it->second;
-}
-
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 void Flush(TextFile& f)

@@ -3,11 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <limits>
 #include <string>
 
 #include "common/cp1252.h"
+#include "common/write_all.h"
 #include "transfer/command.h"
 #include "transfer/passive.h"
 #include "transfer/socket_io.h"
@@ -15,18 +15,6 @@
 namespace {
 
 constexpr size_t kChunkSize = 4096;
-
-bool WriteAll(int file, const char* data, size_t length)
-{
-    while (length > 0) {
-        ssize_t count = write(file, data, length);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return false;
-        data += count;
-        length -= static_cast<size_t>(count);
-    }
-    return true;
-}
 
 // Moves the data into the file until the server closes the data connection. False on an
 // error, a write that failed or data that stalls beyond the time limit.
