@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// A 24-bit Windows bitmap; pixels are 0xRRGGBB, top row first, width * height of them.
-std::vector<uint8_t> Bitmap(int32_t width, int32_t height, const std::vector<uint32_t>& pixels);
+#include "media_files.h"
+
+// A 24-bit Windows bitmap of one colour (0xRRGGBB).
 std::vector<uint8_t> SolidBitmap(int32_t width, int32_t height, uint32_t rgb);
 // A short 8-bit mono PCM wave.
 std::vector<uint8_t> ShortWave();

@@ -10,7 +10,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        folder.Write("quad.bmp", Bitmap(2, 2, {kTopLeft, kTopRight, kBottomLeft, kBottomRight}));
+        folder.Write("quad.bmp", BuildBitmap(2, 2, 24, {kTopLeft, kTopRight, kBottomLeft, kBottomRight}));
         ASSERT_NE(screenOpen(800, 600, 32, "Vollbild"), 0);
         sprite = spriteLoad(-1, "quad.bmp", 0);
         ASSERT_NE(sprite, 0);
