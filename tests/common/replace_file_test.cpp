@@ -283,31 +283,29 @@ TEST_F(ReplaceFileTest, ADownloadedProgramIsCommitted)
 {
     const Umask mask(022);
     const std::string program = (dir / "KROM").string();
-    // A new program file gets the mode asked for.
-    std::string temporary = CreateTemporaryBeside(program);
-    ASSERT_NE(temporary, "");
-    EXPECT_EQ(Mode(fs::path(temporary).filename().string()), 0600u) << "nobody else reads it half-written";
-    ASSERT_EQ(fileCreate(1, temporary), 1);
-    fileWrite(1, "program one");
-    ASSERT_EQ(fileClose(1), 1);
-    EXPECT_EQ(CommitTemporary(temporary, program, 0755), 1);
+    // Written as a download would write it: through a text file number, then committed.
+    const auto download = [&](const std::string& bytes) {
+        const std::string temporary = CreateTemporaryBeside(program);
+        EXPECT_EQ(Mode(fs::path(temporary).filename().string()), 0600u) << "nobody else reads it half-written";
+        EXPECT_EQ(fileCreate(1, temporary), 1);
+        fileWrite(1, bytes);
+        EXPECT_EQ(fileClose(1), 1);
+        return CommitTemporary(temporary, program, 0755);
+    };
+    EXPECT_EQ(download("program one"), 1);  // a new program file gets the mode asked for
     EXPECT_EQ(Get("KROM"), "program one");
     EXPECT_EQ(Mode("KROM"), 0755u);
     EXPECT_EQ(Names(), std::set<std::string>{"KROM"});
 
     // An existing program keeps its own mode.
     ::chmod(program.c_str(), 0700);
-    temporary = CreateTemporaryBeside(program);
-    ASSERT_EQ(fileCreate(1, temporary), 1);
-    fileWrite(1, "program two");
-    ASSERT_EQ(fileClose(1), 1);
-    EXPECT_EQ(CommitTemporary(temporary, program, 0755), 1);
+    EXPECT_EQ(download("program two"), 1);
     EXPECT_EQ(Get("KROM"), "program two");
     EXPECT_EQ(Mode("KROM"), 0700u);
 
     // Failures leave the program and remove the temporary.
     fs::create_directory(dir / "folder");
-    temporary = CreateTemporaryBeside((dir / "folder").string());
+    std::string temporary = CreateTemporaryBeside((dir / "folder").string());
     ASSERT_NE(temporary, "");
     EXPECT_EQ(CommitTemporary(temporary, (dir / "folder").string(), 0755), 0);
     EXPECT_TRUE(fs::is_directory(dir / "folder"));
