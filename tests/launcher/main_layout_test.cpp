@@ -22,6 +22,7 @@ private slots:
     void buttons();
     void stripsAndLogo();
     void panelOnFirstStart();
+    void longNamesWrapAnywhere();
     void closeButtonEnds();
     void startButtonStartsAndEnds();
     void startingTheGame();
@@ -97,6 +98,46 @@ void MainLayoutTest::panelOnFirstStart()
     QCOMPARE(panel->palette().color(QPalette::WindowText), QColor(255, 255, 255));
     QVERIFY(std::filesystem::exists("DataG.krm"));
     QVERIFY(std::filesystem::exists("LocVersion.txt"));
+}
+
+namespace {
+// The lowest row of the panel's text area that holds text (white ink on the green), or -1.
+int LowestTextRow(QLabel* panel)
+{
+    const QImage image = panel->grab().toImage();
+    const QRect area = panel->contentsRect();
+    for (int y = area.bottom(); y >= area.top(); --y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGreen(image.pixel(x, y)) > 128) return y;
+    return -1;
+}
+
+QLabel* PanelWithName(LauncherUnderTest& launcher, const std::string& name)
+{
+    PutFile("DataG.krm", ScrambledLines({name, "1", "2", "3", "4"}));
+    launcher.app->BuildMainLayout();
+    LauncherUnderTest::DeleteReplacedWindows();
+    return Panel(launcher.Window());
+}
+}
+
+void MainLayoutTest::longNamesWrapAnywhere()
+{
+    LauncherUnderTest launcher;
+    QLabel* panel = PanelWithName(launcher, "Anna");
+    const int shortBottom = LowestTextRow(panel);
+    QVERIFY(shortBottom > 0);
+
+    // A name without spaces that needs about three panel widths: its line breaks inside the
+    // name, so every line below moves down by the added lines instead of the name being cut.
+    const QFontMetrics metrics = panel->fontMetrics();
+    std::string name;
+    while (metrics.horizontalAdvance(QString::fromStdString(">" + name + "<")) < 2.5 * panel->contentsRect().width())
+        name += "W";
+    panel = PanelWithName(launcher, name);
+    QVERIFY(panel->text().contains(">" + QString::fromStdString(name) + "<"));
+    QVERIFY2(LowestTextRow(panel) >= shortBottom + 2 * metrics.lineSpacing() - 1,
+             qPrintable(QString("text ends at row %1, short name at %2").arg(LowestTextRow(panel)).arg(shortBottom)));
 }
 
 void MainLayoutTest::closeButtonEnds()
