@@ -13,6 +13,8 @@
 #include "launcher/image_button.h"
 #include <QtTest>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 class MainLayoutTest : public QObject {
@@ -23,6 +25,7 @@ private slots:
     void stripsAndLogo();
     void panelOnFirstStart();
     void longNamesWrapAnywhere();
+    void readOnlyFilesAreShown();
     void closeButtonEnds();
     void startButtonStartsAndEnds();
     void startingTheGame();
@@ -138,6 +141,42 @@ void MainLayoutTest::longNamesWrapAnywhere()
     QVERIFY(panel->text().contains(">" + QString::fromStdString(name) + "<"));
     QVERIFY2(LowestTextRow(panel) >= shortBottom + 2 * metrics.lineSpacing() - 1,
              qPrintable(QString("text ends at row %1, short name at %2").arg(LowestTextRow(panel)).arg(shortBottom)));
+}
+
+void MainLayoutTest::readOnlyFilesAreShown()
+{
+    if (::geteuid() == 0) QSKIP("root may write any file; the unprivileged run of this case covers it");
+    const std::string record = ScrambledLines({"Anna", "12", "1800", "3", "2"});
+    const QString anna = QString::fromStdString(PanelText(LastGame{"Anna", 12, 1800, 3, 2}, 4));
+    const QString nothing = QString::fromStdString(PanelText(LastGame{}, 0));
+    const struct {
+        const char* what;
+        bool files;       // the record and version files are there, read-only
+        bool folderLocked; // the working folder is read-only
+        QString panel;
+    } cases[] = {
+        {"read-only files", true, false, anna},
+        {"read-only files in a read-only folder", true, true, anna},
+        {"no files in a read-only folder", false, true, nothing},
+    };
+    for (const auto& c : cases) {
+        LauncherUnderTest launcher;
+        if (c.files) {
+            PutFile("DataG.krm", record);
+            PutFile("LocVersion.txt", "4\r\n");
+            std::filesystem::permissions("DataG.krm", std::filesystem::perms::owner_read);
+            std::filesystem::permissions("LocVersion.txt", std::filesystem::perms::owner_read);
+        }
+        const std::filesystem::path folder = std::filesystem::current_path();
+        if (c.folderLocked)
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        launcher.app->BuildMainLayout();
+        const QString shown = Panel(launcher.Window())->text();
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        QVERIFY2(shown == c.panel, c.what);
+        QVERIFY2(std::filesystem::exists("DataG.krm") == c.files, c.what);
+        if (c.files) QVERIFY2(FileBytes("DataG.krm") == record && FileBytes("LocVersion.txt") == "4\r\n", c.what);
+    }
 }
 
 void MainLayoutTest::closeButtonEnds()
