@@ -13,6 +13,8 @@
 #include "launcher/image_button.h"
 #include <QtTest>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 class MainLayoutTest : public QObject {
@@ -22,6 +24,8 @@ private slots:
     void buttons();
     void stripsAndLogo();
     void panelOnFirstStart();
+    void longNamesWrapAnywhere();
+    void readOnlyFilesAreShown();
     void closeButtonEnds();
     void startButtonStartsAndEnds();
     void startingTheGame();
@@ -97,6 +101,82 @@ void MainLayoutTest::panelOnFirstStart()
     QCOMPARE(panel->palette().color(QPalette::WindowText), QColor(255, 255, 255));
     QVERIFY(std::filesystem::exists("DataG.krm"));
     QVERIFY(std::filesystem::exists("LocVersion.txt"));
+}
+
+namespace {
+// The lowest row of the panel's text area that holds text (white ink on the green), or -1.
+int LowestTextRow(QLabel* panel)
+{
+    const QImage image = panel->grab().toImage();
+    const QRect area = panel->contentsRect();
+    for (int y = area.bottom(); y >= area.top(); --y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGreen(image.pixel(x, y)) > 128) return y;
+    return -1;
+}
+
+QLabel* PanelWithName(LauncherUnderTest& launcher, const std::string& name)
+{
+    PutFile("DataG.krm", ScrambledLines({name, "1", "2", "3", "4"}));
+    launcher.app->BuildMainLayout();
+    LauncherUnderTest::DeleteReplacedWindows();
+    return Panel(launcher.Window());
+}
+}
+
+void MainLayoutTest::longNamesWrapAnywhere()
+{
+    LauncherUnderTest launcher;
+    QLabel* panel = PanelWithName(launcher, "Anna");
+    const int shortBottom = LowestTextRow(panel);
+    QVERIFY(shortBottom > 0);
+
+    // A name without spaces that needs about three panel widths: its line breaks inside the
+    // name, so every line below moves down by the added lines instead of the name being cut.
+    const QFontMetrics metrics = panel->fontMetrics();
+    std::string name;
+    while (metrics.horizontalAdvance(QString::fromStdString(">" + name + "<")) < 2.5 * panel->contentsRect().width())
+        name += "W";
+    panel = PanelWithName(launcher, name);
+    QVERIFY(panel->text().contains(">" + QString::fromStdString(name) + "<"));
+    QVERIFY2(LowestTextRow(panel) >= shortBottom + 2 * metrics.lineSpacing() - 1,
+             qPrintable(QString("text ends at row %1, short name at %2").arg(LowestTextRow(panel)).arg(shortBottom)));
+}
+
+void MainLayoutTest::readOnlyFilesAreShown()
+{
+    if (::geteuid() == 0) QSKIP("root may write any file; the unprivileged run of this case covers it");
+    const std::string record = ScrambledLines({"Anna", "12", "1800", "3", "2"});
+    const QString anna = QString::fromStdString(PanelText(LastGame{"Anna", 12, 1800, 3, 2}, 4));
+    const QString nothing = QString::fromStdString(PanelText(LastGame{}, 0));
+    const struct {
+        const char* what;
+        bool files;       // the record and version files are there, read-only
+        bool folderLocked; // the working folder is read-only
+        QString panel;
+    } cases[] = {
+        {"read-only files", true, false, anna},
+        {"read-only files in a read-only folder", true, true, anna},
+        {"no files in a read-only folder", false, true, nothing},
+    };
+    for (const auto& c : cases) {
+        LauncherUnderTest launcher;
+        if (c.files) {
+            PutFile("DataG.krm", record);
+            PutFile("LocVersion.txt", "4\r\n");
+            std::filesystem::permissions("DataG.krm", std::filesystem::perms::owner_read);
+            std::filesystem::permissions("LocVersion.txt", std::filesystem::perms::owner_read);
+        }
+        const std::filesystem::path folder = std::filesystem::current_path();
+        if (c.folderLocked)
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        launcher.app->BuildMainLayout();
+        const QString shown = Panel(launcher.Window())->text();
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        QVERIFY2(shown == c.panel, c.what);
+        QVERIFY2(std::filesystem::exists("DataG.krm") == c.files, c.what);
+        if (c.files) QVERIFY2(FileBytes("DataG.krm") == record && FileBytes("LocVersion.txt") == "4\r\n", c.what);
+    }
 }
 
 void MainLayoutTest::closeButtonEnds()

@@ -82,7 +82,7 @@ TEST(RecordPanel, MissingLinesAndUnreadableFilesKeepEarlierValues)
 
 TEST(RecordPanel, ReadOnlyFilesAreStillShown)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file; the unprivileged run of this case covers it";
     WorkFolder folder;
     PutFile("DataG.krm", ScrambledLines({"Anna", "12", "1800", "3", "2"}));
     PutFile("LocVersion.txt", "4");

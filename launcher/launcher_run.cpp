@@ -1,0 +1,50 @@
+#include "launcher/launcher_run.h"
+
+#include "common/text_file.h"
+#include "launcher/game_program.h"
+#include "launcher/message_boxes.h"
+#include "launcher/qt_translations.h"
+#include "launcher/updater.h"
+#include "transfer/ftp.h"
+
+#include <QApplication>
+
+int RunLauncher(int argc, char* argv[], const LauncherOverrides& overrides)
+{
+    // Only the program name reaches Qt, so options such as -reverse, -style or -platform
+    // change nothing.
+    char* programName = argc > 0 && argv[0] != nullptr ? argv[0] : const_cast<char*>("launcher");
+    int qtArgc = 1;
+    char* qtArgv[] = {programName, nullptr};
+    QApplication application(qtArgc, qtArgv);
+    // Only the close and start buttons end the launcher, even between two layouts.
+    application.setQuitOnLastWindowClosed(false);
+    InstallQtTranslations(application);
+
+    QtMessageBoxes realBoxes;
+    MessageBoxes& boxes = overrides.hooks.boxes != nullptr ? *overrides.hooks.boxes : realBoxes;
+    StartNetwork(boxes, overrides.networkStart ? overrides.networkStart : networkStart);
+
+    UpdaterState updater;
+    LauncherHooks hooks = overrides.hooks;
+    hooks.boxes = &boxes;
+    if (!hooks.startGame) hooks.startGame = StartGameProgram;
+    if (!hooks.runUpdater)
+        hooks.runUpdater = [&](QWidget* parent) { RunUpdater(updater, boxes, parent); };
+    hooks.end = [] { QCoreApplication::exit(0); };
+
+    {
+        LauncherApp launcher(hooks);
+        launcher.BuildMainLayout();
+        if (overrides.shown) overrides.shown(launcher);
+        application.exec();
+    }
+
+    // The end path: release what is held, stop the network, exit code 0.
+    fileCloseAll();
+    if (overrides.networkStop)
+        overrides.networkStop();
+    else
+        networkStop();
+    return 0;
+}
