@@ -40,6 +40,7 @@ public:
         int64_t bytes;
     };
     std::vector<Shown> shown;
+    int waits = 0;
     bool cancelOnProgramBytes = false;
     bool visible = false;
 
@@ -50,6 +51,7 @@ public:
     }
     bool Wait(int) override
     {
+        ++waits;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return cancelOnProgramBytes && !shown.empty() && shown.back().fileName == gameProgramName &&
                shown.back().bytes > 0;
@@ -364,6 +366,22 @@ TEST_F(ScriptedUpdateServer, CutTransferKeepsTheOldProgram)
     EXPECT_EQ(FileBytes(gameProgramName), oldProgram);
     EXPECT_EQ(FileBytes(localVersionFileName), "5");
     EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
+}
+
+// A server that never greets: the check waits (the screen painting meanwhile) until the
+// client's time limit, then ends silently.
+TEST_F(UpdateCheck, SilentServerAtLogin)
+{
+    ftpUseTimeLimitForTesting(std::chrono::milliseconds(300));
+    ScriptedServer server({ScriptedServer::Hold()});
+    ftpUsePortForTesting(server.port());
+    Installed("5");
+    EXPECT_EQ(Check(), UpdateResult::silent);
+    EXPECT_GT(progress.waits, 0);
+    EXPECT_TRUE(progress.shown.empty());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, gameProgramName}));
+    server.Release();
 }
 
 // "Abbrechen" while the program arrives slowly: the download stops, the old program stays.
