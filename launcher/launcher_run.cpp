@@ -30,7 +30,7 @@ int RunLauncher(int argc, char* argv[], const LauncherOverrides& overrides)
     hooks.boxes = &boxes;
     if (!hooks.startGame) hooks.startGame = StartGameProgram;
     if (!hooks.runUpdater)
-        hooks.runUpdater = [&](QWidget* parent) { RunUpdater(updater, boxes, parent); };
+        hooks.runUpdater = [&](QWidget* parent) { return RunUpdater(updater, boxes, parent); };
     hooks.end = [] { QCoreApplication::exit(0); };
 
     {

@@ -94,7 +94,7 @@ LauncherOverrides LoggedWorld(Log& log, LoggedBoxes& boxes, int32_t networkWorks
     LauncherOverrides world;
     world.hooks.boxes = &boxes;
     world.hooks.startGame = [&log] { log.push_back("startGame"); return true; };
-    world.hooks.runUpdater = [&log](QWidget*) { log.push_back("updater"); };
+    world.hooks.runUpdater = [&log](QWidget*) { log.push_back("updater"); return false; };
     world.networkStart = [&log, networkWorks] {
         // Before the main layout: no window yet, the record file not yet made.
         log.push_back("networkStart, windows " + std::to_string(QApplication::topLevelWidgets().size()) +
