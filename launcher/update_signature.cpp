@@ -7,11 +7,6 @@
 static_assert(publicKeyBytes == crypto_sign_PUBLICKEYBYTES);
 static_assert(signatureBytes == crypto_sign_BYTES);
 
-namespace {
-// Room to tell a signature of the wrong length from one that is missing.
-constexpr std::size_t signatureReadLimit = 4096;
-}  // namespace
-
 bool SodiumReady()
 {
     static const bool ready = sodium_init() >= 0;
@@ -55,7 +50,7 @@ SignatureCheck CheckSignatureFiles(std::string_view publicKeyText, const std::st
                                    const std::string& signaturePath)
 {
     if (!DecodePublicKey(publicKeyText)) return SignatureCheck::badPublicKey;
-    const auto signature = ReadWholeFileAtPath(signaturePath, signatureReadLimit);
+    const auto signature = ReadWholeFileAtPath(signaturePath, signatureFileLimit);
     if (!signature) return SignatureCheck::unreadableSignature;
     if (signature->size() != signatureBytes) return SignatureCheck::wrongSignatureLength;
     const auto program = ReadWholeFileAtPath(programPath, signedProgramLimit);

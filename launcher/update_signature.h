@@ -17,6 +17,8 @@ inline constexpr std::size_t publicKeyBytes = 32;
 inline constexpr std::size_t signatureBytes = 64;
 // A program is read whole to be checked; a larger file fails instead of filling the memory.
 inline constexpr std::size_t signedProgramLimit = std::size_t{256} << 20;
+// A signature file is read, and fetched, up to this size: room to tell one of the wrong length.
+inline constexpr std::size_t signatureFileLimit = 4096;
 // The signature file's name is the program's with this appended ("KROM.sig").
 inline constexpr const char* signatureSuffix = ".sig";
 

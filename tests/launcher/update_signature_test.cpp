@@ -56,6 +56,11 @@ struct Tampering {
     SignatureCheck expected;
 };
 
+void PrintTo(const Tampering& tampering, std::ostream* out)
+{
+    *out << tampering.name;
+}
+
 class SignatureTampering : public Signature, public ::testing::WithParamInterface<Tampering> {};
 
 TEST_P(SignatureTampering, IsRefused)
