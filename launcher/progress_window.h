@@ -4,10 +4,10 @@
 // keeps running so every window repaints, but clicks and keys reach only this dialog.
 #include "launcher/update_progress.h"
 
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 
-class QDialog;
 class QEventLoop;
 class QLabel;
 class QWidget;

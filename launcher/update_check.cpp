@@ -11,6 +11,8 @@
 #include "launcher/update_signature.h"
 #include "transfer/ftp.h"
 
+#include <filesystem>
+
 namespace {
 constexpr int32_t onlineVersionFile = 43; // file number
 
@@ -34,7 +36,11 @@ std::string FetchIntoTemporary(const UpdaterDependencies& dependencies, const ch
         options.sizeLimit = sizeLimit;
         end = AwaitDownload(updateConnection, *dependencies.progress, options);
     }
-    if (end == DownloadEnd::finished) return temporary;
+    // A file that grew past the limit between two looks at it is refused all the same.
+    std::error_code unknown;
+    const auto size = std::filesystem::file_size(MapPath(temporary), unknown);
+    const bool fits = sizeLimit < 0 || (!unknown && size <= static_cast<uint64_t>(sizeLimit));
+    if (end == DownloadEnd::finished && fits) return temporary;
     RemoveTemporary(temporary);
     return "";
 }
