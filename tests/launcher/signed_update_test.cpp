@@ -3,11 +3,12 @@
 #include "launcher/game_program.h"
 #include "launcher/record_panel.h"
 #include "launcher/update_check.h"
-#include "launcher/update_progress.h"
 #include "launcher/update_signature.h"
+#include "transfer/ftp.h"
 #include "transfer/ftp_testing.h"
 
 #include "fake_boxes.h"
+#include "fake_progress.h"
 #include "local_ftp_server.h"
 #include "signed_files.h"
 #include "temp_folder.h"
@@ -20,24 +21,12 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
-#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Progress without a window: waits as asked and is never cancelled.
-class QuietProgress : public UpdateProgress {
-public:
-    void Show(const std::string&, int64_t) override {}
-    bool Wait(int milliseconds) override
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-        return false;
-    }
-    void Hide() override {}
-};
 
 const std::string oldProgram = "old program\n";
 const std::string newProgram = PatternBytes(300000, 3);
@@ -53,21 +42,27 @@ public:
     std::unique_ptr<LocalFtpServer> ftp;
     WorkFolder work;                        // the game folder, the working folder
     FakeBoxes boxes;
-    QuietProgress progress;
+    FakeProgress progress;
     UpdaterState state;
 
     void SetUp() override
     {
         fs::create_directories(remote);
-        WriteBytes(remote + "/Version.txt", "2\r\n");
+        WriteBytes(remote + "/" + remoteVersionFileName, "2\r\n");
         maker.SignedProgram(remoteProgram, newProgram);
         ftp = std::make_unique<LocalFtpServer>(server.path().string());
+        ftpUseTimeLimitForTesting(std::chrono::seconds(5));
         ftpUsePortForTesting(ftp->port());
         PutFile(gameProgramName, oldProgram);
         fs::permissions(gameProgramName, fs::perms(0755));
         PutFile(localVersionFileName, "1");
     }
-    void TearDown() override { ftpUsePortForTesting(0); }
+    void TearDown() override
+    {
+        networkStop();
+        ftpUsePortForTesting(0);
+        ftpUseTimeLimitForTesting(std::chrono::milliseconds(0));
+    }
 
     UpdateResult Check(const std::string& publicKey)
     {
