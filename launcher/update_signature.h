@@ -26,7 +26,7 @@ using PublicKey = std::array<uint8_t, publicKeyBytes>;
 
 enum class SignatureCheck {
     valid,
-    badPublicKey,          // not 64 hexadecimal digits, or not a point of the curve
+    badPublicKey,          // not 64 hexadecimal digits, or no usable Ed25519 key
     unreadableProgram,     // missing, unreadable, or larger than signedProgramLimit
     unreadableSignature,   // missing, unreadable, or far longer than a signature
     wrongSignatureLength,  // not exactly signatureBytes
