@@ -17,6 +17,7 @@ public:
         int64_t bytes;
     };
     std::vector<Shown> shown;
+    int waits = 0;
     bool cancelOnProgramBytes = false;
     bool visible = false;
 
@@ -27,6 +28,7 @@ public:
     }
     bool Wait(int) override
     {
+        ++waits;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return cancelOnProgramBytes && !shown.empty() && shown.back().fileName == gameProgramName &&
                shown.back().bytes > 0;
