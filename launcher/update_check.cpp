@@ -8,6 +8,7 @@
 #include "launcher/game_program.h"
 #include "launcher/message_boxes.h"
 #include "launcher/record_panel.h"
+#include "launcher/update_signature.h"
 #include "transfer/ftp.h"
 
 #include <chrono>
@@ -69,6 +70,22 @@ bool FetchVersionText(const UpdaterDependencies& dependencies, std::string& vers
     return true;
 }
 
+// With a public key, fetches the program's signature file on the still open connection into a
+// temporary of its own and checks it over the whole downloaded program; the temporary is
+// removed either way. Without a key every complete download passes.
+bool SignatureAccepted(const UpdaterDependencies& dependencies, const std::string& program)
+{
+    if (dependencies.publicKey.empty()) return true;
+    const std::string signatureName = std::string(gameProgramName) + signatureSuffix;
+    const std::string signature = FetchIntoTemporary(dependencies, signatureName.c_str(), signatureName.c_str(),
+                                                     static_cast<int64_t>(signatureFileLimit));
+    if (signature.empty()) return false;
+    const SignatureCheck check =
+        CheckSignatureFiles(dependencies.publicKey, MapPath(program), MapPath(signature));
+    RemoveTemporary(signature);
+    return check == SignatureCheck::valid;
+}
+
 // Fetches the game program on a new connection into a temporary file beside the old one and
 // moves it over the old one only when it is complete and may be installed. True when the
 // program was replaced; otherwise the old program is as it was and no temporary is left.
@@ -78,7 +95,8 @@ bool ReplaceGameProgram(const UpdaterDependencies& dependencies)
     ftpChangeDirectory(updateConnection, updateFolder);
     const std::string temporary = FetchIntoTemporary(dependencies, gameProgramName, gameProgramName, -1);
     // The installation check runs while the connection is still open in the remote folder.
-    const bool installable = !temporary.empty() && (!dependencies.mayInstall || dependencies.mayInstall(temporary));
+    const bool installable = !temporary.empty() && SignatureAccepted(dependencies, temporary) &&
+                             (!dependencies.mayInstall || dependencies.mayInstall(temporary));
     ftpClose(updateConnection);
     if (temporary.empty()) return false;
     if (!installable) {

@@ -42,6 +42,10 @@ struct UpdaterDependencies {
     QWidget* parent = nullptr;           // the boxes are modal over it
     UpdateProgress* progress = nullptr;
     InstallCheck mayInstall;             // empty: every complete download may be installed
+    // Ed25519 public key text (see update_signature.h) the game program must be signed with:
+    // its signature file (the program's name and ".sig") is fetched from the same remote
+    // folder and must verify over the whole download. Empty: the program is installed unsigned.
+    std::string publicKey;
 };
 
 enum class UpdateResult {

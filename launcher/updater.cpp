@@ -1,6 +1,7 @@
 #include "launcher/updater.h"
 
 #include "launcher/progress_window.h"
+#include "launcher/update_public_key.h"
 
 #ifndef KROM_UPDATE_HOST
 #error "KROM_UPDATE_HOST names the update server; the build sets it"
@@ -19,5 +20,6 @@ bool RunUpdater(UpdaterState& state, MessageBoxes& boxes, QWidget* parent)
     dependencies.boxes = &boxes;
     dependencies.parent = parent;
     dependencies.progress = &progress;
+    dependencies.publicKey = builtInUpdatePublicKey;
     return RunUpdateCheck(state, dependencies) == UpdateResult::replaced;
 }

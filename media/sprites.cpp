@@ -3,7 +3,7 @@
 #include "media/bitmap_file.h"
 #include "media/layer_state.h"
 #include "media/opaque_runs.h"
-#include "media/read_file.h"
+#include "common/read_file.h"
 #include "media/screen.h"
 
 #include <cstring>
