@@ -9,11 +9,11 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -262,33 +262,45 @@ TEST_F(ReplaceFileTest, PermissionRules)
     ::chmod(dir.c_str(), 0700);
 }
 
+// The other user's file in a sticky folder, by mode: what nobody's replace reports and leaves.
+struct StickyCase {
+    mode_t mode;
+    int32_t result;
+    const char* content;
+};
+constexpr StickyCase kStickyCases[] = {{0666, 1, "new"}, {0644, 0, "old content"}};
+// Names the file for the unprivileged run of the sticky-folder case.
+constexpr const char* kStickyFileVariable = "KROM_TEST_OTHER_USERS_FILE";
+
 TEST_F(ReplaceFileTest, AnotherUsersWritableFileInAStickyFolder)
 {
     // Like a shared folder with the sticky bit: the process may create files there but not
-    // rename over another user's file, so a file it may write is written in place.
+    // rename over another user's file, so a file it may write is written in place. Root makes
+    // the file its own; the replace runs as the unprivileged user.
+    if (const char* file = std::getenv(kStickyFileVariable)) {
+        struct stat info {};
+        ASSERT_EQ(::stat(file, &info), 0);
+        ASSERT_NE(::geteuid(), info.st_uid) << "runs as another user than the file's owner";
+        for (const StickyCase& c : kStickyCases) {
+            if ((info.st_mode & 07777) == c.mode) {
+                EXPECT_EQ(ReplaceFileWhole(file, "new"), c.result) << std::oct << c.mode;
+            }
+        }
+        return;
+    }
     if (::geteuid() != 0) GTEST_SKIP() << "needs a second user to own the file; runs where the tests run as root";
     const fs::path sticky = dir / "shared";
     fs::create_directory(sticky);
     ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
     ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
-    struct Case { mode_t mode; int32_t result; const char* content; };
-    for (const Case c : {Case{0666, 1, "new"}, Case{0644, 0, "old content"}}) {
-        const std::string file = (sticky / "DataG.krm").string();
+    const std::string file = (sticky / "DataG.krm").string();
+    for (const StickyCase& c : kStickyCases) {
         std::ofstream(file, std::ios::binary) << "old content";
         ::chmod(file.c_str(), c.mode);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            const gid_t nogroup = 65534;
-            if (::setgroups(0, nullptr) != 0 || ::setresgid(nogroup, nogroup, nogroup) != 0 ||
-                ::setresuid(65534, 65534, 65534) != 0)
-                ::_exit(99);
-            ::_exit(ReplaceFileWhole(file, "new"));
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), c.result) << std::oct << c.mode;
+        EXPECT_EQ(RunAsUnprivileged({"--gtest_filter=ReplaceFileTest.AnotherUsersWritableFileInAStickyFolder"},
+                                    {std::string(kStickyFileVariable) + "=" + file}),
+                  0)
+            << std::oct << c.mode << ": the unprivileged run failed (output above)";
         EXPECT_EQ(Get("shared/DataG.krm"), c.content);
         EXPECT_EQ(Mode("shared/DataG.krm"), c.mode);
         struct stat info {};

@@ -5,6 +5,7 @@
 #include "launcher/game_program.h"
 #include "launcher/record_panel.h"
 #include "launcher_under_test.h"
+#include "run_unprivileged.h"
 
 #include <QFile>
 #include <QLabel>
@@ -146,7 +147,11 @@ void MainLayoutTest::longNamesWrapAnywhere()
 
 void MainLayoutTest::readOnlyFilesAreShown()
 {
-    if (::geteuid() == 0) QSKIP("root may write any file; the unprivileged run of this case covers it");
+    // Root may write any file: as root, this case runs again as the unprivileged user.
+    if (::geteuid() == 0) {
+        QCOMPARE(RunAsUnprivileged({"readOnlyFilesAreShown"}), 0);
+        return;
+    }
     const std::string record = ScrambledLines({"Anna", "12", "1800", "3", "2"});
     const QString anna = QString::fromStdString(PanelText(LastGame{"Anna", 12, 1800, 3, 2}, 4));
     const QString nothing = QString::fromStdString(PanelText(LastGame{}, 0));

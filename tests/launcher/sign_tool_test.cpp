@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -21,10 +22,11 @@ struct ToolRun {
 };
 
 // Runs the tool through the shell (arguments hold no blanks), keeping its standard output.
-ToolRun Tool(const std::string& arguments, const std::string& prefix = "")
+ToolRun Tool(const std::string& arguments, const std::string& prefix = "",
+             const std::string& program = KROM_SIGN_PROGRAM)
 {
     ToolRun run;
-    FILE* pipe = ::popen((prefix + KROM_SIGN_PROGRAM " " + arguments + " 2>/dev/null").c_str(), "r");
+    FILE* pipe = ::popen((prefix + program + " " + arguments + " 2>/dev/null").c_str(), "r");
     if (!pipe) return run;
     char chunk[256];
     for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) run.out.append(chunk, got);
@@ -108,6 +110,7 @@ TEST(SignTool, WrongUseShowsTheUsage)
 
 TEST(SignTool, FilesItMayNotTouchFailCleanly)
 {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can run the tool as another user";
     TempFolder folder;
     fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     const std::string keyFile = folder / "maker.key";
@@ -118,10 +121,14 @@ TEST(SignTool, FilesItMayNotTouchFailCleanly)
     ASSERT_EQ(Tool("sign " + keyFile + " " + program).exitCode, 0);
     fs::permissions(program, fs::perms::owner_read | fs::perms::owner_write);
 
-    // Someone else can neither read the key nor make one in this folder, nor read the program.
-    EXPECT_EQ(Tool("keygen " + (folder / "theirs.key"), asNobody).exitCode, 1);
+    // Someone else can neither read the key nor make one in this folder, nor read the program. They
+    // run a copy of the tool in this folder, as the build folder may be out of their reach.
+    const std::string tool = folder / "krom-sign";
+    fs::copy_file(KROM_SIGN_PROGRAM, tool);
+    fs::permissions(tool, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_EQ(Tool("keygen " + (folder / "theirs.key"), asNobody, tool).exitCode, 1);
     EXPECT_FALSE(fs::exists(folder / "theirs.key"));
-    EXPECT_EQ(Tool("public " + keyFile, asNobody).exitCode, 1);
-    EXPECT_EQ(Tool("verify " + keygen.out.substr(0, 64) + " " + program, asNobody).exitCode, 1);
+    EXPECT_EQ(Tool("public " + keyFile, asNobody, tool).exitCode, 1);
+    EXPECT_EQ(Tool("verify " + keygen.out.substr(0, 64) + " " + program, asNobody, tool).exitCode, 1);
     EXPECT_EQ(Tool("verify " + keygen.out.substr(0, 64) + " " + program).exitCode, 0);
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Permission cases must meet real refusals, which root never gets. When the tests run as root,
-// the current test is run again in a child process as the unprivileged user "nobody" (through
-// setpriv), and its outcome becomes this test's outcome.
+// A Google Test case about permissions: when the tests run as root, the current test runs again
+// as the unprivileged user "nobody" (RunAsUnprivileged), and its outcome becomes this test's.
 //
 //   TEST(Suite, Case) { if (!RunningUnprivileged()) return; ...body... }
+#include "run_unprivileged.h"
 
 // true when the caller is not root and should run the test body itself; false when the body has
 // run in the child (a failure there is recorded as a failure of the current test).
