@@ -130,6 +130,11 @@ int32_t screenOpen(int32_t width, int32_t height, int32_t depth, std::string_vie
     SDL_ShowCursor(SDL_DISABLE);
     SDL_RaiseWindow(s.window.get());
     s.active = true;
+    // A key held since before the window existed sends no event to it (and a window closed
+    // before, such as the name dialog, reported it released): what is pending is handled
+    // first, then the keyboard's own state is taken.
+    PumpEvents();
+    KeyboardTakeHeldKeys();
     pacer.Reset();
     Present(s);
     return 1;
