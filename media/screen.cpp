@@ -7,6 +7,7 @@
 #include "media/testing.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 // Debian's fonts-dejavu-core; the size gives lines of about 15 pixels, which the game's
@@ -76,6 +77,15 @@ int32_t mediaStart()
     spriteSetTransparentColor(-1, 0);
     s.started = true;
     return 1;
+}
+
+int32_t mediaHasDisplay()
+{
+    if (!Screen().started) return 0;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return 0;
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) return 1;  // also reads SDL_VIDEODRIVER
+    return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 ? 1 : 0;
 }
 
 void mediaStop()
