@@ -74,5 +74,9 @@ int main(int argc, char** argv)
     unsetenv("WAYLAND_DISPLAY");
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Software drawing: the key path does not depend on it, and OpenGL's driver would be unloaded
+    // at each SDL_Quit with allocations the leak checker then cannot tell from the test's own.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     return RUN_ALL_TESTS();
 }
