@@ -71,6 +71,7 @@ std::vector<uint8_t> BuildWave(int channels, int sampleRate, int bits, const std
                                const std::vector<uint8_t>& extraChunks)
 {
     std::vector<uint8_t> b(36, 0);
+    b.reserve(36 + extraChunks.size() + 8 + samples.size());
     const uint8_t head[] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
     std::copy(std::begin(head), std::end(head), b.begin());
     PutU32(b, 16, 16);

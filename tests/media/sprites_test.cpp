@@ -17,7 +17,10 @@ class Sprites : public ScreenTest {
 protected:
     int32_t Load(int32_t number, int w, int h, const std::vector<uint32_t>& pixels)
     {
-        return spriteLoad(number, folder.Write("s" + std::to_string(files++) + ".bmp", BuildBitmap(w, h, 24, pixels)), 0);
+        std::string name = "s";  // appended step by step: GCC 12 warns falsely on a + chain here
+        name += std::to_string(files++);
+        name += ".bmp";
+        return spriteLoad(number, folder.Write(name, BuildBitmap(w, h, 24, pixels)), 0);
     }
     TempFolder folder;
     int files = 0;
