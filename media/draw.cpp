@@ -1,6 +1,7 @@
 #include "media/draw.h"
 
 #include "common/cp1252.h"
+#include "media/back_buffer_record.h"
 #include "media/layer_state.h"
 #include "media/screen.h"
 #include "media/text_images.h"
@@ -30,6 +31,7 @@ void FillSpan(ScreenState& s, int64_t y, int64_t left, int64_t right, uint32_t p
     if (y < 0 || y >= s.height || left > right) return;
     uint32_t* row = s.pixels + y * s.pitch;
     std::fill(row + left, row + right + 1, pixel);
+    BackBufferWritten(left, y, right + 1, y + 1);
 }
 }
 
@@ -106,6 +108,7 @@ int32_t drawText(int32_t x, int32_t y, std::string_view text)
         const uint32_t* src = image->pixels.data() + (py - y) * image->width + (left - x);
         std::copy(src, src + (right - left), s.pixels + py * s.pitch + left);
     }
+    BackBufferWritten(left, top, right, bottom);
     return static_cast<int32_t>(std::min<int64_t>(int64_t{x} + image->width, INT32_MAX));
 }
 

@@ -1,5 +1,6 @@
 #include "media/sprites.h"
 
+#include "media/back_buffer_record.h"
 #include "media/bitmap_file.h"
 #include "media/layer_state.h"
 #include "media/opaque_runs.h"
@@ -19,6 +20,7 @@ struct Sprite {
     int16_t clipTop = 0;
     uint32_t colorKey = 0;
     OpaqueRuns runs;  // of colorKey
+    uint64_t serial = 0;  // new with every load: the pixels of one serial never change
 
     void SetKey(uint32_t key)
     {
@@ -35,6 +37,7 @@ constexpr std::size_t kFileLimit = 128u << 20;
 std::vector<std::unique_ptr<Sprite>> numbered(64);
 std::vector<std::unique_ptr<Sprite>> handled;
 uint32_t defaultKey = 0;
+uint64_t lastSerial = 0;
 
 Sprite* Find(int32_t sprite)
 {
@@ -69,6 +72,19 @@ int32_t Draw(int32_t sprite, int32_t x, int32_t y, bool transparent)
     const auto firstColumn = static_cast<int32_t>(s->clipLeft + skipX);
     const uint32_t* src = s->pixels.data() + static_cast<std::size_t>(firstRow) * s->width;
     uint32_t* dst = screen.pixels + top * screen.pitch + left;
+    const bool wholeScreen = !transparent && x == 0 && y == 0 && columns == W && rows == H;
+    if (wholeScreen) {
+        // Drawn again over what it already shows: only the places drawn over since change.
+        if (const std::vector<PixelRect>* over = BackBufferDrawnOver(s->serial)) {
+            for (const PixelRect& r : *over)
+                for (int32_t row = r.top; row < r.bottom; ++row)
+                    std::memcpy(screen.pixels + static_cast<std::size_t>(row) * screen.pitch + r.left,
+                                src + static_cast<std::size_t>(row) * s->width + firstColumn + r.left,
+                                static_cast<std::size_t>(r.right - r.left) * 4);
+            BackBufferShows(s->serial);
+            return 1;
+        }
+    }
     if (transparent) {
         for (int32_t row = 0; row < rows; ++row, src += s->width, dst += screen.pitch)
             s->runs.CopyRow(firstRow + row, firstColumn, static_cast<int32_t>(columns), src, dst);
@@ -79,6 +95,8 @@ int32_t Draw(int32_t sprite, int32_t x, int32_t y, bool transparent)
         for (int64_t row = 0; row < rows; ++row, src += s->width, dst += screen.pitch)
             std::memcpy(dst, src + firstColumn, static_cast<std::size_t>(columns) * 4);
     }
+    if (wholeScreen) BackBufferShows(s->serial);
+    else BackBufferWritten(left, top, left + columns, top + rows);
     return 1;
 }
 }
@@ -96,6 +114,7 @@ int32_t spriteLoad(int32_t sprite, std::string_view fileName, int32_t /*mode*/)
     loaded->width = static_cast<int16_t>(image->width);
     loaded->height = static_cast<int16_t>(image->height);
     loaded->SetKey(defaultKey);
+    loaded->serial = ++lastSerial;
     if (sprite == -1) {
         handled.push_back(std::move(loaded));
         return kHandleBase + static_cast<int32_t>(handled.size()) - 1;

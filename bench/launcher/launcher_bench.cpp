@@ -1,0 +1,110 @@
+// The launcher's start-up as a player meets it: the real program (its own main, built with a
+// line that reports the first paint of its window) started as a process in a game folder with
+// the generated files, on Qt's offscreen platform, until its window is shown and painted.
+// Reported: from main to painted (the figure with the 300 ms target) and from the start of
+// the process (loading of the Qt libraries included).
+#include "copy_reference.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+void Fail(const std::string& why)
+{
+    std::fprintf(stderr, "launcher bench: %s\n", why.c_str());
+    std::abort();
+}
+
+void EnterLauncherFolder()
+{
+    static const bool entered = [] {
+        const fs::path files = fs::path(KROM_GAME_DIR) / "files";
+        if (!fs::is_directory(files)) Fail("no generated files/ in the game folder");
+        char name[] = "/tmp/krom_launcher_bench_XXXXXX";
+        if (mkdtemp(name) == nullptr) Fail("no temporary folder");
+        fs::copy(files, fs::path(name) / "files", fs::copy_options::recursive);
+        fs::current_path(name);
+        static const fs::path folder = name;
+        std::atexit([] { std::error_code ignored; fs::remove_all(folder, ignored); });
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return true;
+    }();
+    (void)entered;
+}
+
+long long NowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+struct StartTimes {
+    double fromProcessMs = 0;
+    double fromMainMs = 0;
+};
+
+// One start of the launcher, until it reports its first paint and has ended.
+StartTimes StartLauncherOnce()
+{
+    int out[2];
+    if (pipe(out) != 0) Fail("no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char* argv[] = {const_cast<char*>(LAUNCHER_PROBE), nullptr};
+    pid_t child = 0;
+    const long long spawned = NowNs();
+    const int spawnError = posix_spawn(&child, LAUNCHER_PROBE, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawnError != 0) Fail("the launcher did not start");
+
+    std::string output;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::size_t at = output.find("krom-launcher-painted ");
+    long long mainNs = 0, paintedNs = 0;
+    if (at == std::string::npos || std::sscanf(output.c_str() + at, "krom-launcher-painted %lld %lld", &mainNs, &paintedNs) != 2)
+        Fail("the launcher ended without painting its window: " + output);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("the launcher did not end cleanly");
+    return StartTimes{(paintedNs - spawned) / 1e6, (paintedNs - mainNs) / 1e6};
+}
+
+void BM_LauncherStart(benchmark::State& state)
+{
+    EnterLauncherFolder();
+    StartLauncherOnce();  // the first start also writes "LocVersion.txt" and warms the page cache
+    std::vector<double> fromMain, fromProcess;
+    for (auto _ : state) {
+        const StartTimes t = StartLauncherOnce();
+        state.SetIterationTime(t.fromMainMs / 1000.0);
+        fromMain.push_back(t.fromMainMs);
+        fromProcess.push_back(t.fromProcessMs);
+    }
+    const double median = Median(fromMain);
+    state.counters["main_to_painted_ms"] = median;
+    state.counters["process_to_painted_ms"] = Median(fromProcess);
+    state.counters["copies"] = median * 1e6 / BackBufferCopyNs();
+    state.counters["refresh_intervals"] = median / kRefreshIntervalMs;
+}
+}
+
+BENCHMARK(BM_LauncherStart)->Name("BM_LauncherStartToWindowPainted")->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
