@@ -2,15 +2,13 @@
 
 #include "common/codec.h"
 #include "game/startup.h"
+#include "game_folder_copy.h"
 #include "media/media.h"
 #include "media/testing.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 constexpr int32_t kEnter = 0x1C;
@@ -27,16 +25,8 @@ void EnterGameFolder()
     static const bool entered = [] {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        const fs::path files = fs::path(KROM_GAME_DIR) / "files";
-        if (!fs::is_directory(files)) Fail("no generated files/ in the game folder");
-        char name[] = "/tmp/krom_game_bench_XXXXXX";
-        if (mkdtemp(name) == nullptr) Fail("no temporary folder");
-        fs::copy(files, fs::path(name) / "files", fs::copy_options::recursive);
-        fs::current_path(name);
+        EnterGameFolderCopy();
         std::ofstream("Data.krm", std::ios::binary) << EncodeText("2", codecKey) << "\r\n";
-        // The copy goes when the benchmark ends.
-        static const fs::path folder = name;
-        std::atexit([] { std::error_code ignored; fs::remove_all(folder, ignored); });
         return true;
     }();
     (void)entered;

@@ -1,6 +1,8 @@
 // The round frame as the game's round loop makes it (RoundFrame: input, background, HUD, red dot
 // and crosshair twice, the enemy passes with 60 hit-point labels and 60 enemies, the flip's
-// upload) at 1680 x 1050, pacing and the software scaling into the window left out.
+// upload) at 1680 x 1050, pacing and the software scaling into the window left out. The layer
+// copies back only the places the previous frame drew over the background; whole_background:1
+// makes it copy the whole background in every frame, as in the first frame of the round.
 #include "copy_reference.h"
 #include "game/game_state.h"
 #include "game/round.h"
@@ -46,6 +48,7 @@ void BM_RoundFrame(benchmark::State& state)
         // The crosshair sweeps the screen; the gun is not fired, so no timer or sound starts.
         MovePointerTo((frame * 41) % 1680, 300 + (frame * 17) % 700);
         ++frame;
+        if (state.range(0) != 0) screenSurface();  // the layer no longer knows what the buffer shows
         const auto t0 = Clock::now();
         if (RoundFrame() != RoundStep::Continue) std::abort();
         const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -59,4 +62,10 @@ void BM_RoundFrame(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_RoundFrame)->Name("BM_RoundFrame1680x1050With60Enemies")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundFrame)
+    ->Name("BM_RoundFrame1680x1050With60Enemies")
+    ->ArgName("whole_background")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);

@@ -4,12 +4,12 @@
 // Reported: from main to painted (the figure with the 300 ms target) and from the start of
 // the process (loading of the Qt libraries included).
 #include "copy_reference.h"
+#include "game_folder_copy.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,8 +18,6 @@
 #include <unistd.h>
 
 extern char** environ;
-
-namespace fs = std::filesystem;
 
 namespace {
 void Fail(const std::string& why)
@@ -31,14 +29,7 @@ void Fail(const std::string& why)
 void EnterLauncherFolder()
 {
     static const bool entered = [] {
-        const fs::path files = fs::path(KROM_GAME_DIR) / "files";
-        if (!fs::is_directory(files)) Fail("no generated files/ in the game folder");
-        char name[] = "/tmp/krom_launcher_bench_XXXXXX";
-        if (mkdtemp(name) == nullptr) Fail("no temporary folder");
-        fs::copy(files, fs::path(name) / "files", fs::copy_options::recursive);
-        fs::current_path(name);
-        static const fs::path folder = name;
-        std::atexit([] { std::error_code ignored; fs::remove_all(folder, ignored); });
+        EnterGameFolderCopy();
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         return true;
     }();
