@@ -138,7 +138,6 @@ int32_t screenOpen(int32_t width, int32_t height, int32_t depth, std::string_vie
     s.height = height;
     TakeBackBuffer(s);
     for (int32_t y = 0; y < height; ++y) std::fill_n(s.pixels + static_cast<std::size_t>(y) * s.pitch, width, 0u);
-    BackBufferUnknown();
     SDL_ShowCursor(SDL_DISABLE);
     SDL_RaiseWindow(s.window.get());
     s.active = true;

@@ -20,12 +20,18 @@ struct Sprite {
     int16_t clipTop = 0;
     uint32_t colorKey = 0;
     OpaqueRuns runs;  // of colorKey
-    uint64_t serial = 0;  // new with every load: the pixels of one serial never change
+    uint64_t serial = NewSerial();  // the pixels of one serial never change
 
     void SetKey(uint32_t key)
     {
         colorKey = key;
         runs.Find(pixels.data(), width, height, key);
+    }
+
+    static uint64_t NewSerial()
+    {
+        static uint64_t last = 0;
+        return ++last;
     }
 };
 
@@ -37,7 +43,6 @@ constexpr std::size_t kFileLimit = 128u << 20;
 std::vector<std::unique_ptr<Sprite>> numbered(64);
 std::vector<std::unique_ptr<Sprite>> handled;
 uint32_t defaultKey = 0;
-uint64_t lastSerial = 0;
 
 Sprite* Find(int32_t sprite)
 {
@@ -114,7 +119,6 @@ int32_t spriteLoad(int32_t sprite, std::string_view fileName, int32_t /*mode*/)
     loaded->width = static_cast<int16_t>(image->width);
     loaded->height = static_cast<int16_t>(image->height);
     loaded->SetKey(defaultKey);
-    loaded->serial = ++lastSerial;
     if (sprite == -1) {
         handled.push_back(std::move(loaded));
         return kHandleBase + static_cast<int32_t>(handled.size()) - 1;
