@@ -3,21 +3,15 @@
 // the generated files, on Qt's offscreen platform, until its window is shown and painted.
 // Reported: from main to painted (the figure with the 300 ms target) and from the start of
 // the process (loading of the Qt libraries included).
+#include "child_process.h"
 #include "copy_reference.h"
 #include "game_folder_copy.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 void Fail(const std::string& why)
@@ -50,31 +44,14 @@ struct StartTimes {
 // One start of the launcher, until it reports its first paint and has ended.
 StartTimes StartLauncherOnce()
 {
-    int out[2];
-    if (pipe(out) != 0) Fail("no pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* argv[] = {const_cast<char*>(LAUNCHER_PROBE), nullptr};
-    pid_t child = 0;
     const long long spawned = NowNs();
-    const int spawnError = posix_spawn(&child, LAUNCHER_PROBE, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawnError != 0) Fail("the launcher did not start");
-
-    std::string output;
-    char buffer[512];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    const std::size_t at = output.find("krom-launcher-painted ");
+    const ChildRun run = RunChild(LAUNCHER_PROBE);
+    const std::size_t at = run.output.find("krom-launcher-painted ");
     long long mainNs = 0, paintedNs = 0;
-    if (at == std::string::npos || std::sscanf(output.c_str() + at, "krom-launcher-painted %lld %lld", &mainNs, &paintedNs) != 2)
-        Fail("the launcher ended without painting its window: " + output);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("the launcher did not end cleanly");
+    if (at == std::string::npos ||
+        std::sscanf(run.output.c_str() + at, "krom-launcher-painted %lld %lld", &mainNs, &paintedNs) != 2)
+        Fail("the launcher ended without painting its window: " + run.output);
+    if (!run.endedCleanly) Fail("the launcher did not end cleanly");
     return StartTimes{(paintedNs - spawned) / 1e6, (paintedNs - mainNs) / 1e6};
 }
 
