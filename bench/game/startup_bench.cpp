@@ -61,11 +61,8 @@ void BM_StartUp(benchmark::State& state)
         startUp.push_back(ms);
         loading.push_back(loadingMs);
     }
-    const double median = Median(startUp);
-    state.counters["startup_ms"] = median;
+    ReportStart(state, "startup_ms", startUp);
     state.counters["media_loading_ms"] = Median(loading);
-    state.counters["copies"] = median * 1e6 / BackBufferCopyNs();
-    state.counters["refresh_intervals"] = median / kRefreshIntervalMs;
 }
 }
 

@@ -66,11 +66,8 @@ void BM_LauncherStart(benchmark::State& state)
         fromMain.push_back(t.fromMainMs);
         fromProcess.push_back(t.fromProcessMs);
     }
-    const double median = Median(fromMain);
-    state.counters["main_to_painted_ms"] = median;
+    ReportStart(state, "main_to_painted_ms", fromMain);
     state.counters["process_to_painted_ms"] = Median(fromProcess);
-    state.counters["copies"] = median * 1e6 / BackBufferCopyNs();
-    state.counters["refresh_intervals"] = median / kRefreshIntervalMs;
 }
 }
 

@@ -53,3 +53,11 @@ void ReportFrames(benchmark::State& state, const std::vector<double>& frameNs, d
     state.counters["copy_us"] = copyNs / 1000.0;
     state.counters["copies"] = frame / copyNs;
 }
+
+void ReportStart(benchmark::State& state, const char* name, const std::vector<double>& ms)
+{
+    const double median = Median(ms);
+    state.counters[name] = median;
+    state.counters["copies"] = median * 1e6 / BackBufferCopyNs();
+    state.counters["refresh_intervals"] = median / kRefreshIntervalMs;
+}

@@ -25,3 +25,7 @@ double Percentile(std::vector<double> values, double fraction);
 // so that both see the same machine.
 void ReportFrames(benchmark::State& state, const std::vector<double>& frameNs, double copyNsBefore,
                   double copyNsAfter);
+
+// Counters of a start-up figure: `name` the median of the times in milliseconds, as a multiple
+// of one back-buffer copy (copies) and of the refresh interval (refresh_intervals).
+void ReportStart(benchmark::State& state, const char* name, const std::vector<double>& ms);
