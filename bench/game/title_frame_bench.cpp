@@ -10,6 +10,7 @@
 #include "media/media.h"
 #include "media/testing.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <vector>
