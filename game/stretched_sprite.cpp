@@ -3,6 +3,33 @@
 #include "media/media.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+// Nearest pixel: target offset t maps to source offset t * sourceSize / targetSize, so the whole
+// source spans the whole rectangle also where the rectangle is cut off. The offsets of `count`
+// consecutive targets from `first` on are found by stepping quotient and remainder, exact and
+// without a division per pixel.
+void SourceOffsets(int64_t first, int64_t count, int64_t sourceSize, int64_t targetSize, int32_t base,
+                   std::vector<int32_t>& offsets)
+{
+    offsets.resize(static_cast<std::size_t>(count));
+    int64_t quotient = first * sourceSize / targetSize;
+    int64_t remainder = first * sourceSize % targetSize;
+    const int64_t stepQuotient = sourceSize / targetSize;
+    const int64_t stepRemainder = sourceSize % targetSize;
+    for (int32_t& offset : offsets) {
+        offset = static_cast<int32_t>(base + quotient);
+        quotient += stepQuotient;
+        remainder += stepRemainder;
+        if (remainder >= targetSize) {
+            remainder -= targetSize;
+            ++quotient;
+        }
+    }
+}
+}
 
 int32_t DisplayStretchedSprite(int32_t sprite, int32_t x, int32_t y, int32_t width, int32_t height,
                                int32_t transparent)
@@ -17,18 +44,37 @@ int32_t DisplayStretchedSprite(int32_t sprite, int32_t x, int32_t y, int32_t wid
     const int64_t top = std::max<int64_t>(y, 0);
     const int64_t right = std::min<int64_t>(int64_t{x} + width, screen.width);
     const int64_t bottom = std::min<int64_t>(int64_t{y} + height, screen.height);
+    if (left >= right || top >= bottom) return 1;  // wholly outside: nothing to show
+    const int64_t columns = right - left;
 
-    // Nearest pixel: target offset t maps to source offset t * sourceSize / targetSize, so the
-    // whole source spans the whole rectangle also where the rectangle is cut off.
+    // Worked out once per call, so that a pixel costs a load and a store (and the key test).
+    static thread_local std::vector<int32_t> sourceColumn, sourceRow;
+    SourceOffsets(left - x, columns, source.width, width, source.clipLeft, sourceColumn);
+    SourceOffsets(top - y, bottom - top, source.height, height, source.clipTop, sourceRow);
+    // At the source's own width the columns follow each other: rows are plain copies.
+    const bool sameWidth = source.width == width;
+    const auto rowBytes = static_cast<std::size_t>(columns) * sizeof(uint32_t);
+
+    const int32_t* column = sourceColumn.data();
+    uint32_t* previous = nullptr;
     for (int64_t ty = top; ty < bottom; ++ty) {
-        const int64_t sy = source.clipTop + (ty - y) * source.height / height;
-        const uint32_t* from = source.pixels + sy * source.pitch;
-        uint32_t* to = screen.pixels + ty * screen.pitch;
-        for (int64_t tx = left; tx < right; ++tx) {
-            const uint32_t pixel = from[source.clipLeft + (tx - x) * source.width / width];
-            if (transparent != 0 && pixel == source.colorKey) continue;
-            to[tx] = pixel;
+        const int32_t sy = sourceRow[static_cast<std::size_t>(ty - top)];
+        const uint32_t* from = source.pixels + static_cast<int64_t>(sy) * source.pitch;
+        uint32_t* to = screen.pixels + ty * screen.pitch + left;
+        if (transparent != 0) {
+            const uint32_t key = source.colorKey;
+            for (int64_t i = 0; i < columns; ++i) {
+                const uint32_t pixel = from[column[i]];
+                if (pixel != key) to[i] = pixel;
+            }
+        } else if (previous != nullptr && sy == sourceRow[static_cast<std::size_t>(ty - top - 1)]) {
+            std::memcpy(to, previous, rowBytes);  // an enlarged source row repeats
+        } else if (sameWidth) {
+            std::memcpy(to, from + column[0], rowBytes);
+        } else {
+            for (int64_t i = 0; i < columns; ++i) to[i] = from[column[i]];
         }
+        previous = to;
     }
     return 1;
 }

@@ -1,8 +1,10 @@
 #include "media/draw.h"
 
 #include "common/cp1252.h"
+#include "media/back_buffer_record.h"
 #include "media/layer_state.h"
 #include "media/screen.h"
+#include "media/text_images.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,13 +24,6 @@ bool Drawing()
     return s.drawing && s.window;
 }
 
-SDL_Color SdlColorOf(int32_t color)
-{
-    const uint32_t c = static_cast<uint32_t>(color);
-    return SDL_Color{static_cast<Uint8>(c & 0xFF), static_cast<Uint8>((c >> 8) & 0xFF),
-                     static_cast<Uint8>((c >> 16) & 0xFF), 255};
-}
-
 void FillSpan(ScreenState& s, int64_t y, int64_t left, int64_t right, uint32_t pixel)
 {
     left = std::max<int64_t>(left, 0);
@@ -36,6 +31,7 @@ void FillSpan(ScreenState& s, int64_t y, int64_t left, int64_t right, uint32_t p
     if (y < 0 || y >= s.height || left > right) return;
     uint32_t* row = s.pixels + y * s.pitch;
     std::fill(row + left, row + right + 1, pixel);
+    BackBufferWritten(left, y, right + 1, y + 1);
 }
 }
 
@@ -102,23 +98,18 @@ int32_t drawText(int32_t x, int32_t y, std::string_view text)
     ScreenState& s = Screen();
     const std::string utf8 = Cp1252ToUtf8(text.substr(0, text.find('\0')));
     if (utf8.empty() || !s.font) return x;
-    SurfacePtr rendered(TTF_RenderUTF8_Shaded(s.font.get(), utf8.c_str(), SdlColorOf(frontColor), SdlColorOf(backColor)));
-    if (!rendered) return x;
-    // The shaded text is 8 bits per pixel: 0 the back colour, up to the front colour.
-    const SDL_Palette* palette = rendered->format->palette;
-    uint32_t lookup[256] = {};
-    for (int i = 0; palette != nullptr && i < palette->ncolors && i < 256; ++i)
-        lookup[i] = (uint32_t{palette->colors[i].r} << 16) | (palette->colors[i].g << 8) | palette->colors[i].b;
+    const TextImage* image = TextImageOf(s.font.get(), utf8, frontColor, backColor);
+    if (image == nullptr) return x;
     const int64_t left = std::max<int64_t>(x, 0);
-    const int64_t right = std::min<int64_t>(int64_t{x} + rendered->w, s.width);
-    for (int row = 0; row < rendered->h; ++row) {
-        const int64_t py = int64_t{y} + row;
-        if (py < 0 || py >= s.height) continue;
-        const auto* src = static_cast<const uint8_t*>(rendered->pixels) + row * rendered->pitch;
-        uint32_t* dst = s.pixels + py * s.pitch;
-        for (int64_t px = left; px < right; ++px) dst[px] = lookup[src[px - x]];
+    const int64_t right = std::min<int64_t>(int64_t{x} + image->width, s.width);
+    const int64_t top = std::max<int64_t>(y, 0);
+    const int64_t bottom = std::min<int64_t>(int64_t{y} + image->height, s.height);
+    for (int64_t py = top; left < right && py < bottom; ++py) {
+        const uint32_t* src = image->pixels.data() + (py - y) * image->width + (left - x);
+        std::copy(src, src + (right - left), s.pixels + py * s.pitch + left);
     }
-    return static_cast<int32_t>(std::min<int64_t>(int64_t{x} + rendered->w, INT32_MAX));
+    BackBufferWritten(left, top, right, bottom);
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{x} + image->width, INT32_MAX));
 }
 
 int32_t colorRgb(int32_t red, int32_t green, int32_t blue)

@@ -1,6 +1,7 @@
 #include "media/screen.h"
 
 #include "common/cp1252.h"
+#include "media/back_buffer_record.h"
 #include "media/font_lookup.h"
 #include "media/frame_pacer.h"
 #include "media/layer_state.h"
@@ -18,6 +19,10 @@ constexpr int kFontSize = 13;
 constexpr int32_t kMaxSide = 16384;
 
 FramePacer pacer;
+// The software renderer's texture is a plain surface whose pixels stay as drawn from lock to
+// lock; other renderers may hand out fresh memory, so the back buffer's content is then unknown
+// after every flip.
+bool textureKeepsPixels = false;
 
 // The first font that fontconfig offers and SDL_ttf opens; without one, text is left out but
 // everything else works, and standard error says why.
@@ -32,9 +37,8 @@ FontPtr OpenTextFont()
 }
 
 // Points the back buffer at the texture's memory, or at the spare buffer where the texture
-// cannot be locked. SDL's renderers keep a streaming texture's memory from lock to lock, so the
-// picture stays as drawn; the game redraws every pixel of a frame anyway.
-void TakeBackBuffer(ScreenState& s)
+// cannot be locked.
+void TakeTextureOrSpare(ScreenState& s)
 {
     void* pixels = nullptr;
     int pitchBytes = 0;
@@ -49,6 +53,13 @@ void TakeBackBuffer(ScreenState& s)
     s.spare.resize(static_cast<std::size_t>(s.width) * s.height);
     s.pixels = s.spare.data();
     s.pitch = s.width;
+}
+
+void TakeBackBuffer(ScreenState& s)
+{
+    const uint32_t* before = s.pixels;
+    TakeTextureOrSpare(s);
+    if (s.pixels != before || (s.locked && !textureKeepsPixels)) BackBufferUnknown();
 }
 
 // Hands the back buffer to the texture (unlocking uploads it where the texture lives on a
@@ -143,8 +154,8 @@ int32_t screenOpen(int32_t width, int32_t height, int32_t depth, std::string_vie
     }
     // Without a graphics card the smooth scaling costs several copies of the screen per frame.
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(s.renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-        SDL_SetTextureScaleMode(s.texture.get(), SDL_ScaleModeNearest);
+    textureKeepsPixels = SDL_GetRendererInfo(s.renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (textureKeepsPixels) SDL_SetTextureScaleMode(s.texture.get(), SDL_ScaleModeNearest);
     s.width = width;
     s.height = height;
     TakeBackBuffer(s);
@@ -168,6 +179,7 @@ void screenClose()
     if (!s.window) return;
     MouseRelease();
     KeyboardForgetKeys();
+    BackBufferUnknown();
     s.pixels = nullptr;
     s.pitch = 0;
     s.locked = false;
@@ -224,6 +236,8 @@ PixelView screenSurface()
 {
     ScreenState& s = Screen();
     if (!s.window) return {};
+    // Whoever holds the pixels may write anywhere.
+    BackBufferUnknown();
     return PixelView{s.pixels, s.pitch, s.width, s.height};
 }
 

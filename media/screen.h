@@ -29,7 +29,8 @@ int32_t screenWidth();
 int32_t screenHeight();
 
 // The back buffer as plain pixels, 0x00RRGGBB each (see pixelOfColor); pixels is null while no
-// screen is open. Pitch counts pixels, not bytes. For the game's own drawing (stretched sprites).
+// screen is open. Pitch counts pixels, not bytes. For the game's own drawing (stretched sprites):
+// write through the view before the layer's next drawing operation or flip.
 struct PixelView {
     uint32_t* pixels = nullptr;
     int32_t pitch = 0;

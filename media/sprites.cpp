@@ -1,5 +1,6 @@
 #include "media/sprites.h"
 
+#include "media/back_buffer_record.h"
 #include "media/bitmap_file.h"
 #include "media/layer_state.h"
 #include "media/opaque_runs.h"
@@ -20,11 +21,18 @@ struct Sprite {
     int16_t clipTop = 0;
     uint32_t colorKey = 0;
     OpaqueRuns runs;  // of colorKey
+    uint64_t serial = NewSerial();  // the pixels of one serial never change
 
     void SetKey(uint32_t key)
     {
         colorKey = key;
         runs.Find(pixels.data(), width, height, key);
+    }
+
+    static uint64_t NewSerial()
+    {
+        static uint64_t last = 0;
+        return ++last;
     }
 };
 
@@ -87,6 +95,19 @@ int32_t Draw(int32_t sprite, int32_t x, int32_t y, bool transparent)
     const auto firstColumn = static_cast<int32_t>(s->clipLeft + skipX);
     const uint32_t* src = s->pixels.data() + static_cast<std::size_t>(firstRow) * s->width;
     uint32_t* dst = screen.pixels + top * screen.pitch + left;
+    const bool wholeScreen = !transparent && x == 0 && y == 0 && columns == W && rows == H;
+    if (wholeScreen) {
+        // Drawn again over what it already shows: only the places drawn over since change.
+        if (const std::vector<PixelRect>* over = BackBufferDrawnOver(s->serial)) {
+            for (const PixelRect& r : *over)
+                for (int32_t row = r.top; row < r.bottom; ++row)
+                    std::memcpy(screen.pixels + static_cast<std::size_t>(row) * screen.pitch + r.left,
+                                src + static_cast<std::size_t>(row) * s->width + firstColumn + r.left,
+                                static_cast<std::size_t>(r.right - r.left) * 4);
+            BackBufferShows(s->serial);
+            return 1;
+        }
+    }
     if (transparent) {
         for (int32_t row = 0; row < rows; ++row, src += s->width, dst += screen.pitch)
             s->runs.CopyRow(firstRow + row, firstColumn, static_cast<int32_t>(columns), src, dst);
@@ -97,6 +118,8 @@ int32_t Draw(int32_t sprite, int32_t x, int32_t y, bool transparent)
         for (int64_t row = 0; row < rows; ++row, src += s->width, dst += screen.pitch)
             std::memcpy(dst, src + firstColumn, static_cast<std::size_t>(columns) * 4);
     }
+    if (wholeScreen) BackBufferShows(s->serial);
+    else BackBufferWritten(left, top, left + columns, top + rows);
     return 1;
 }
 }

@@ -1,7 +1,9 @@
 #include "screen_fixture.h"
 
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr uint32_t kBack = 0x000080;
@@ -92,6 +94,43 @@ TEST_F(Drawing, TextReturnsTheRightEdgeAndContinues)
     // Windows-1252 umlauts draw as their letters, as wide as the text drawn in UTF-8 would be.
     EXPECT_GT(drawText(100, 70, "Sch\xF6n"), 100);
     EXPECT_GT(drawText(790, 590, "clipped at the edges"), 790);
+    drawStop();
+}
+
+// A text drawn again is the same picture wherever it goes, cut off at the screen's edge like
+// the first, and each colour pair keeps its own colours; also after thousands of other texts.
+TEST_F(Drawing, TextDrawnAgainLooksTheSame)
+{
+    const auto block = [this](int x0, int y0, int w, int h) {
+        std::vector<uint32_t> pixels;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) pixels.push_back(Pixel(x, y));
+        return pixels;
+    };
+    Clear(kBack);
+    Begin();
+    drawFrontColor(colorRgb(255, 0, 0));
+    const int32_t width = drawText(100, 100, "HP 3200") - 100;
+    ASSERT_GT(width, 20);
+    const std::vector<uint32_t> first = block(100, 100, width, 15);
+
+    drawText(300, 100, "HP 3200");
+    EXPECT_EQ(block(300, 100, width, 15), first);
+    drawText(-7, -3, "HP 3200");  // the part inside is the first's lower right part
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < width - 7; ++x)
+            ASSERT_EQ(Pixel(x, y), first[static_cast<std::size_t>(y + 3) * width + x + 7]) << x << "," << y;
+
+    drawFrontColor(colorRgb(0, 255, 0));
+    drawBackColor(colorRgb(0, 0, 0));
+    drawText(100, 200, "HP 3200");
+    for (uint32_t p : block(100, 200, width, 15)) ASSERT_EQ(p & 0xFF00FFu, 0u);  // green on black only
+
+    for (int i = 0; i < 4000; ++i) drawText(0, 300, std::to_string(1000000 + i));
+    drawFrontColor(colorRgb(255, 0, 0));
+    drawBackColor(colorRgb(255, 255, 255));
+    drawText(500, 100, "HP 3200");
+    EXPECT_EQ(block(500, 100, width, 15), first);
     drawStop();
 }
 

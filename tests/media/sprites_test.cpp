@@ -1,6 +1,8 @@
 #include "media_files.h"
 #include "screen_fixture.h"
 
+#include <random>
+
 namespace {
 constexpr uint32_t kBack = 0x102030;
 
@@ -195,5 +197,74 @@ TEST_F(Sprites, ViewForStretchedDrawing)
     EXPECT_EQ(spriteView(2).pixels, nullptr);
     EXPECT_EQ(screenSurface().width, 800);
     EXPECT_EQ(screenSurface().height, 600);
+}
+// A full-screen background drawn again copies back only what was drawn over it since; after
+// any mix of sprites, keyed sprites, texts, circles, flips, other full-screen images, pixels
+// written through the screen's view and a reload of the background itself, it must cover every
+// pixel with its own.
+TEST_F(Sprites, BackgroundDrawnAgainCoversEverythingDrawnSince)
+{
+    std::mt19937 random(7);
+    const auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto image = [&](int w, int h, bool withKey) {
+        std::vector<uint32_t> pixels(static_cast<std::size_t>(w) * h);
+        for (uint32_t& p : pixels) p = withKey && between(0, 2) == 0 ? 0u : static_cast<uint32_t>(between(1, 0xFFFFFF));
+        return pixels;
+    };
+    std::vector<uint32_t> background = image(800, 600, false);
+    ASSERT_EQ(Load(1, 800, 600, background), 1);
+    ASSERT_EQ(Load(2, 800, 600, image(800, 600, false)), 1);
+    ASSERT_EQ(Load(3, 30, 20, image(30, 20, false)), 1);
+    ASSERT_EQ(Load(4, 40, 50, image(40, 50, true)), 1);
+    // Read through a view taken once: taking it again would make the layer forget its record.
+    const PixelView v = screenSurface();
+    const auto showsBackground = [&] {
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (v.pixels[static_cast<std::size_t>(y) * v.pitch + x] != background[static_cast<std::size_t>(y) * 800 + x])
+                    return testing::AssertionFailure() << "pixel " << x << "," << y;
+        return testing::AssertionSuccess();
+    };
+
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        switch (between(0, 11)) {
+        case 0: case 1: spriteDraw(3, between(-40, 810), between(-30, 610)); break;
+        case 2: case 3: spriteDrawTransparent(4, between(-50, 810), between(-60, 610)); break;
+        case 4:
+            drawStart(screenDrawingOutput());
+            drawFrontColor(colorRgb(between(0, 255), 0, 0));
+            drawText(between(-20, 790), between(-10, 595), std::to_string(step));
+            drawCircle(between(-5, 805), between(-5, 605), between(1, 20));
+            drawStop();
+            break;
+        case 5: screenFlip(); break;
+        case 6: spriteDraw(2, 0, 0); break;
+        case 7: spriteDraw(1, between(-2, 2), between(-2, 2)); break;  // shifted: not the whole screen
+        case 8: {
+            const PixelView now = screenSurface();
+            std::fill_n(now.pixels + static_cast<std::size_t>(between(0, 599)) * now.pitch, 800, 0xABCDEFu);
+            break;
+        }
+        case 9:
+            if (between(0, 9) == 0) {
+                background = image(800, 600, false);
+                ASSERT_EQ(Load(1, 800, 600, background), 1);
+            }
+            break;
+        default:
+            spriteDraw(1, 0, 0);
+            ASSERT_TRUE(showsBackground());
+        }
+    }
+    spriteDraw(1, 0, 0);
+    EXPECT_TRUE(showsBackground());
+
+    // What the draw relies on is the record: a pixel changed behind the layer's back, through a
+    // view taken before the last draw, stays.
+    v.pixels[0] = 0x123456u;
+    spriteDraw(1, 0, 0);
+    EXPECT_EQ(v.pixels[0], 0x123456u);
+    EXPECT_EQ(screenSurface().pixels, v.pixels);
 }
 }
