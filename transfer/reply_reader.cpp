@@ -104,11 +104,12 @@ bool ReplyReader::ReceiveText(const Receive& receive, Clock::time_point deadline
 }
 
 // Cuts the text from cutAt_ into lines; a line ends at CR, LF or CR LF. Done when the text
-// ended behind a line that is not a continuation line, or at an empty line (whatever follows
-// one is dropped, up to the end of the line it ends in), or when a whole reply is queued and the next line cannot be cut now (it
-// has no end yet, is too long or finds the table full): it stays at cutAt_ for the next read.
-// More when the text ran out inside a line or behind a continuation line with no whole reply
-// queued. Failed beyond the line length or the line table.
+// ended behind a line that is not a continuation line; at an empty line (whatever follows
+// one is dropped, up to the end of the line it ends in); or when a whole reply is queued and
+// the next line cannot be cut now (it has no end yet, is too long or finds the table full):
+// that line stays at cutAt_ for the next read. More when the text ran out inside a line or
+// behind a continuation line with no whole reply queued. Failed beyond the line length or
+// the line table.
 ReplyReader::Cut ReplyReader::CutLines()
 {
     char* text = replyBuffer_.data();
