@@ -1,7 +1,6 @@
 // A login or a directory command waiting on a silent server, stopped from another thread by a
 // close of its number. The time limit is set far beyond the test's own timeout, so a call that
 // is not stopped hangs the test instead of ending by its limit.
-#include <functional>
 #include <memory>
 #include <thread>
 
@@ -23,16 +22,7 @@ TEST_P(StopWhileWaiting, CloseFromAnotherThreadEndsTheCall)
 {
     const SilentStage& stage = GetParam();
     std::unique_ptr<ScriptedServer> next;
-    const std::pair<const char*, std::function<void()>> closers[] = {
-        {"ftpClose", [] { ftpClose(1); }},
-        {"networkStop", [] { networkStop(); }},
-        {"ftpOpen on the same number",
-         [&] {
-             next = std::make_unique<ScriptedServer>(LoginScript());
-             ftpUsePortForTesting(next->port());
-             EXPECT_EQ(Open(), 1);
-         }},
-    };
+    const auto closers = Closers(next);
     for (const auto& [name, closer] : closers) {
         SCOPED_TRACE(name);
         ftpUseTimeLimitForTesting(std::chrono::minutes(10));
