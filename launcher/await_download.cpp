@@ -5,7 +5,7 @@
 DownloadEnd AwaitDownload(int32_t number, UpdateProgress& progress, const AwaitOptions& options)
 {
     const auto start = std::chrono::steady_clock::now();
-    auto nextShow = start + options.showAfter;
+    auto nextShow = progress.Visible() ? start : start + options.showAfter;
     DownloadEnd end = DownloadEnd::failed;
     for (;;) {
         if (!ftpIsOpen(number)) break; // nothing left to wait for
@@ -30,6 +30,5 @@ DownloadEnd AwaitDownload(int32_t number, UpdateProgress& progress, const AwaitO
             break;
         }
     }
-    progress.Hide();
     return end;
 }

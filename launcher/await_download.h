@@ -17,7 +17,9 @@ struct AwaitOptions {
     int64_t sizeLimit = -1;                         // stop a download that grows past it; -1: none
 };
 
-// Waits until transferStatus of `number` reads -3 (finished) or -2 (failed). "Abbrechen", or
+// Waits until transferStatus of `number` reads -3 (finished) or -2 (failed). The window shows
+// the bytes so far once the wait has lasted showAfter, or at once when it is already up; it is
+// left up for the check's next step (the check takes it away at its end). "Abbrechen", or
 // more bytes than the limit, close the connection, which stops the download; the result is
 // then cancelled and the connection is no longer open. In every case the download's thread
 // has ended when this returns, so its file may be moved or removed.

@@ -48,6 +48,21 @@ ProgressWindow::~ProgressWindow()
 
 void ProgressWindow::Show(const std::string& fileName, int64_t bytesReceived)
 {
+    ShowText(ProgressText(fileName, bytesReceived));
+}
+
+void ProgressWindow::ShowStatus(const std::string& text)
+{
+    ShowText(text);
+}
+
+bool ProgressWindow::Visible() const
+{
+    return dialog && dialog->isVisible();
+}
+
+void ProgressWindow::ShowText(const std::string& text)
+{
     if (!dialog) {
         dialog = new QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         dialog->setWindowTitle(updaterCaption);
@@ -63,7 +78,7 @@ void ProgressWindow::Show(const std::string& fileName, int64_t bytesReceived)
         // Escape and the window's close button mean the same as "Abbrechen".
         connect(dialog, &QDialog::rejected, this, &ProgressWindow::Cancel);
     }
-    label->setText(QString::fromStdString(Cp1252ToUtf8(ProgressText(fileName, bytesReceived))));
+    label->setText(QString::fromStdString(Cp1252ToUtf8(text)));
     if (!dialog->isVisible()) dialog->show();
 }
 

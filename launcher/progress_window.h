@@ -1,6 +1,6 @@
 #pragma once
-// The updater's progress window on Qt: a small application-modal "KRM Updater" dialog with the
-// bytes received so far and an "Abbrechen" button. While the updater waits, the event loop
+// The updater's progress window on Qt: a small application-modal "KRM Updater" dialog with what
+// the updater is doing (connecting, or the bytes received so far) and an "Abbrechen" button. While the updater waits, the event loop
 // keeps running so every window repaints, but clicks and keys reach only this dialog.
 #include "launcher/update_progress.h"
 
@@ -22,6 +22,8 @@ public:
     ~ProgressWindow() override;
 
     void Show(const std::string& fileName, int64_t bytesReceived) override;
+    void ShowStatus(const std::string& text) override;
+    bool Visible() const override;
     bool Wait(int milliseconds) override;
     void Hide() override;
 
@@ -33,6 +35,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Makes the dialog on first use, sets its text (Windows-1252) and shows it.
+    void ShowText(const std::string& text);
     void Cancel();
 
     QPointer<QWidget> parent;

@@ -5,29 +5,39 @@
 #include "common/replace_file.h"
 #include "common/text_file.h"
 #include "launcher/await_download.h"
+#include "launcher/await_step.h"
 #include "launcher/game_program.h"
 #include "launcher/message_boxes.h"
 #include "launcher/record_panel.h"
 #include "launcher/update_signature.h"
 #include "transfer/ftp.h"
 
-#include <chrono>
 #include <filesystem>
-#include <future>
 
 namespace {
 constexpr int32_t onlineVersionFile = 43; // file number
 
 // Connecting and logging in may take the client's whole time limit when the server is slow or
-// silent: it runs on a thread of its own while the screen goes on painting.
-bool LogIn(const UpdaterDependencies& dependencies)
+// silent: it runs on a thread of its own while the screen goes on painting, and the window's
+// "Abbrechen" stops it.
+StepEnd LogIn(const UpdaterDependencies& dependencies)
 {
-    auto login = std::async(std::launch::async, [host = dependencies.host] {
+    StepOptions options;
+    options.statusText = connectingText;
+    return AwaitStep(updateConnection, *dependencies.progress, [host = dependencies.host] {
         return ftpOpen(updateConnection, host.c_str(), updateAccount, updatePassword);
-    });
-    while (login.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
-        dependencies.progress->Wait(50);
-    return login.get() != 0;
+    }, options);
+}
+
+// Makes (`make`) or enters the remote folder in the same way.
+StepEnd UpdateFolderCommand(const UpdaterDependencies& dependencies, bool make)
+{
+    StepOptions options;
+    options.statusText = openingFolderText;
+    return AwaitStep(updateConnection, *dependencies.progress, [make] {
+        return make ? ftpMakeDirectory(updateConnection, updateFolder)
+                    : ftpChangeDirectory(updateConnection, updateFolder);
+    }, options);
 }
 
 // Fetches `remoteName` into a new temporary file beside `localName`, on the open update
@@ -55,11 +65,14 @@ std::string FetchIntoTemporary(const UpdaterDependencies& dependencies, const ch
 }
 
 // The first line of the server's "Version.txt", kept as "OnVersion.txt"; false when the fetch
-// failed, and then no file has changed. The connection is closed afterwards.
+// failed or was cancelled, and then no file has changed. The connection is closed afterwards.
 bool FetchVersionText(const UpdaterDependencies& dependencies, std::string& versionText)
 {
-    ftpMakeDirectory(updateConnection, updateFolder); // fails when the folder exists: fine
-    ftpChangeDirectory(updateConnection, updateFolder);
+    // Making the folder fails when it exists, and entering it when it can't: the download then
+    // fails. Only "Abbrechen" ends the check here.
+    if (UpdateFolderCommand(dependencies, true) == StepEnd::cancelled ||
+        UpdateFolderCommand(dependencies, false) == StepEnd::cancelled)
+        return false;
     const std::string temporary =
         FetchIntoTemporary(dependencies, remoteVersionFileName, onlineVersionFileName, versionFileLimit);
     ftpClose(updateConnection);
@@ -87,33 +100,34 @@ bool SignatureAccepted(const UpdaterDependencies& dependencies, const std::strin
 }
 
 // Fetches the game program on a new connection into a temporary file beside the old one and
-// moves it over the old one only when it is complete and may be installed. True when the
-// program was replaced; otherwise the old program is as it was and no temporary is left.
-bool ReplaceGameProgram(const UpdaterDependencies& dependencies)
+// moves it over the old one only when it is complete and may be installed. Succeeded when the
+// program was replaced; cancelled when "Abbrechen" came before the program download (a cancel
+// during it fails). Otherwise the old program is as it was and no temporary is left.
+StepEnd ReplaceGameProgram(const UpdaterDependencies& dependencies)
 {
-    if (!LogIn(dependencies)) return false;
-    ftpChangeDirectory(updateConnection, updateFolder);
+    if (const StepEnd login = LogIn(dependencies); login != StepEnd::succeeded) return login;
+    if (UpdateFolderCommand(dependencies, false) == StepEnd::cancelled) return StepEnd::cancelled;
     const std::string temporary = FetchIntoTemporary(dependencies, gameProgramName, gameProgramName, -1);
     // The installation check runs while the connection is still open in the remote folder.
     const bool installable = !temporary.empty() && SignatureAccepted(dependencies, temporary) &&
                              (!dependencies.mayInstall || dependencies.mayInstall(temporary));
     ftpClose(updateConnection);
-    if (temporary.empty()) return false;
+    if (temporary.empty()) return StepEnd::failed;
     if (!installable) {
         RemoveTemporary(temporary);
-        return false;
+        return StepEnd::failed;
     }
-    return CommitTemporary(temporary, gameProgramName, 0755) != 0;
-}
+    return CommitTemporary(temporary, gameProgramName, 0755) != 0 ? StepEnd::succeeded : StepEnd::failed;
 }
 
-UpdateResult RunUpdateCheck(UpdaterState& state, const UpdaterDependencies& dependencies)
+// The whole check without its box.
+UpdateResult CheckForUpdate(UpdaterState& state, const UpdaterDependencies& dependencies)
 {
     // The installed version first: when "LocVersion.txt" can't be opened there is nothing to
     // compare with, and the server need not be asked.
     int32_t localVersion = 0;
     if (!ReadInstalledVersion(localVersion)) return UpdateResult::silent;
-    if (!LogIn(dependencies)) return UpdateResult::silent;
+    if (LogIn(dependencies) != StepEnd::succeeded) return UpdateResult::silent;
     std::string versionText;
     if (!FetchVersionText(dependencies, versionText)) return UpdateResult::silent;
     state.remoteVersion = IntegerValue32(versionText);
@@ -121,15 +135,31 @@ UpdateResult RunUpdateCheck(UpdaterState& state, const UpdaterDependencies& depe
     // Any difference, higher or lower, is an update.
     if (state.remoteVersion == localVersion) {
         ReplaceFileWhole(localVersionFileName, versionText);
-        dependencies.boxes->ShowMessage(dependencies.parent, updaterCaption, noUpdateText);
         return UpdateResult::upToDate;
     }
-    if (!ReplaceGameProgram(dependencies)) {
-        dependencies.boxes->ShowMessage(dependencies.parent, updaterCaption, updateFailedText);
-        return UpdateResult::failed;
+    switch (ReplaceGameProgram(dependencies)) {
+    case StepEnd::cancelled: return UpdateResult::silent;
+    case StepEnd::failed: return UpdateResult::failed;
+    case StepEnd::succeeded: break;
     }
     // The program is in place; the next check compares against its version.
     ReplaceFileWhole(localVersionFileName, versionText);
-    dependencies.boxes->ShowMessage(dependencies.parent, updaterCaption, updateDoneText);
     return UpdateResult::replaced;
+}
+}
+
+UpdateResult RunUpdateCheck(UpdaterState& state, const UpdaterDependencies& dependencies)
+{
+    const UpdateResult result = CheckForUpdate(state, dependencies);
+    // The window stays up from step to step and goes before the box comes.
+    dependencies.progress->Hide();
+    const char* text = nullptr;
+    switch (result) {
+    case UpdateResult::silent: return result;
+    case UpdateResult::upToDate: text = noUpdateText; break;
+    case UpdateResult::replaced: text = updateDoneText; break;
+    case UpdateResult::failed: text = updateFailedText; break;
+    }
+    dependencies.boxes->ShowMessage(dependencies.parent, updaterCaption, text);
+    return result;
 }

@@ -25,6 +25,9 @@ inline constexpr const char* updaterCaption = "KRM Updater";
 inline constexpr const char* noUpdateText = "Keine Updates verf\xFCgbar"; // Windows-1252
 inline constexpr const char* updateDoneText = "Update erfolgreich!";
 inline constexpr const char* updateFailedText = "Update fehlgeschlagen!";
+// The progress window's status lines while the check waits for the server.
+inline constexpr const char* connectingText = "Verbinde mit dem Update-Server...";
+inline constexpr const char* openingFolderText = "\xD6" "ffne den Update-Ordner..."; // Windows-1252
 
 // What the updater keeps from one check to the next within a run.
 struct UpdaterState {
@@ -49,11 +52,15 @@ struct UpdaterDependencies {
 };
 
 enum class UpdateResult {
-    silent,      // no connection, no version, or a version that could not be read: nothing changed
+    silent,      // no connection, no version, a version that could not be read, or "Abbrechen"
+                 // before the program download: no box, and nothing changed but "OnVersion.txt"
+                 // when the version had arrived
     upToDate,    // "Keine Updates verfügbar"; "LocVersion.txt" holds the server's version text
     replaced,    // the game program was replaced: "Update erfolgreich!"
     failed,      // "Update fehlgeschlagen!": the old program is as it was
 };
 
 // Runs one check in the current working folder on connection 1 and shows its one box, if any.
+// Every wait for the server goes through the progress window, which shows when a step lasts
+// and whose "Abbrechen" ends the check promptly.
 UpdateResult RunUpdateCheck(UpdaterState& state, const UpdaterDependencies& dependencies);

@@ -1,6 +1,7 @@
 #pragma once
-// What the player sees while the updater waits for a download: a small modal "KRM Updater"
-// window with the bytes received so far and an "Abbrechen" button. Behind this interface so
+// What the player sees while the updater waits for the server: a small modal "KRM Updater"
+// window with what it is doing (connecting, or the bytes of a download received so far) and an
+// "Abbrechen" button. Behind this interface so
 // the update sequence runs in tests without a window.
 #include <cstdint>
 #include <string>
@@ -11,6 +12,11 @@ public:
     // Shows the window, or refreshes it, with the file being fetched (Windows-1252) and the
     // bytes received so far.
     virtual void Show(const std::string& fileName, int64_t bytesReceived) = 0;
+    // Shows the window, or refreshes it, with a short status line (Windows-1252) for a step
+    // that is no download, such as connecting.
+    virtual void ShowStatus(const std::string& text) = 0;
+    // True while the window is shown.
+    virtual bool Visible() const = 0;
     // Lets the screen go on painting for about `milliseconds` while clicks and keys stay
     // blocked (but for the window's own button). True once "Abbrechen" was pressed.
     virtual bool Wait(int milliseconds) = 0;

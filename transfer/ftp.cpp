@@ -45,6 +45,7 @@ int32_t networkStart()
 void networkStop()
 {
     // Stop them all first, so their downloads end side by side rather than one after another.
+    StopAllOpening();
     std::vector<std::shared_ptr<FtpConnection>> open = TakeAllConnections();
     for (auto& connection : open) StopConnection(*connection);
     for (auto& connection : open) CloseConnection(*connection);
@@ -54,18 +55,23 @@ int32_t ftpOpen(int32_t number, const char* server, const char* user, const char
 {
     if (!IsConnectionNumber(number) || !server || !user || !password) return 0;
     if (!IsSendableArgument(user) || !IsSendableArgument(password)) return 0;
-    ftpClose(number);
+    ftpClose(number);  // also stops an earlier ftpOpen of the number still logging in
 
+    // Known as opening from the start, so a close of the number on another thread stops the
+    // connect and the login through the connection's stop signal.
     auto connection = std::make_shared<FtpConnection>();
     connection->timeLimit = TimeLimit();
-    connection->control = ConnectTcp(server, ServerPort(), connection->timeLimit);
-    if (connection->control < 0) return 0;
-    if (!LogIn(*connection, user, password)) {
+    AddOpening(number, connection);
+    connection->control = ConnectTcp(server, ServerPort(), connection->timeLimit, &connection->stop);
+    std::shared_ptr<FtpConnection> displaced;
+    if (connection->control < 0 || !LogIn(*connection, user, password) ||
+        !FinishOpening(number, connection, displaced)) {
+        DropOpening(connection);
         CloseConnection(*connection);
         return 0;
     }
     // Another thread may have opened the same number meanwhile; the later one wins.
-    if (auto displaced = PutConnection(number, connection)) CloseConnection(*displaced);
+    if (displaced) CloseConnection(*displaced);
     return 1;
 }
 
@@ -124,6 +130,7 @@ int32_t ftpIsOpen(int32_t number)
 
 void ftpClose(int32_t number)
 {
+    StopOpening(number);
     if (auto connection = TakeConnection(number)) CloseConnection(*connection);
 }
 

@@ -16,12 +16,16 @@
 // connection run one at a time: a command issued while a background download runs on that
 // connection waits for the download to end. ftpClose, networkStop and opening the number
 // again stop a running download at once instead (it ends with transferStatus -2 and keeps
-// its partial file).
+// its partial file), and so they do a directory command waiting for its reply, and an ftpOpen
+// of the number still connecting or logging in on another thread (it returns 0 at once and the
+// number stays closed). Only a host name lookup in progress cannot be stopped: that ftpOpen
+// ends when the lookup does.
 #include <cstdint>
 
 // Nothing to start on POSIX systems; kept so the caller's start-up and end path stay as they are.
 int32_t networkStart();
-// Closes every open connection (as ftpClose does), stopping their downloads together.
+// Closes every open connection (as ftpClose does), stopping their downloads together, and
+// stops every ftpOpen still logging in.
 void networkStop();
 
 // Connects to port 21 of server (dotted address or host name), drains the greeting and logs in
@@ -44,7 +48,9 @@ int32_t ftpDownload(int32_t number, const char* remoteName, const char* localNam
 // Nonzero while the number holds an open connection (even one the server has dropped).
 int32_t ftpIsOpen(int32_t number);
 // Closes the control connection without sending anything. A running background download on
-// it is stopped and waited for, so it ends promptly with transferStatus -2.
+// it is stopped and waited for, so it ends promptly with transferStatus -2; a command running
+// on another thread fails promptly. An ftpOpen of the number still connecting or logging in on
+// another thread is stopped (not waited for): it returns 0 promptly and the number is not open.
 void ftpClose(int32_t number);
 
 // State of the connection's last download: -1 started, 0 or more bytes written so far

@@ -9,27 +9,38 @@
 #include <vector>
 
 // Waits without a window: records what the window would show, and presses "Abbrechen" once
-// the game program has begun to arrive when told to.
+// the game program has begun to arrive, or once the window shows a given text, when told to.
 class FakeProgress : public UpdateProgress {
 public:
     struct Shown {
-        std::string fileName;
+        std::string fileName;  // "" for a status line
         int64_t bytes;
+        std::string status;
     };
     std::vector<Shown> shown;
     int waits = 0;
     bool cancelOnProgramBytes = false;
+    std::string cancelOnShowing;  // a status line or file name; "" for none
     bool visible = false;
 
     void Show(const std::string& fileName, int64_t bytes) override
     {
-        shown.push_back({fileName, bytes});
+        shown.push_back({fileName, bytes, ""});
         visible = true;
     }
+    void ShowStatus(const std::string& text) override
+    {
+        shown.push_back({"", 0, text});
+        visible = true;
+    }
+    bool Visible() const override { return visible; }
     bool Wait(int) override
     {
         ++waits;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!cancelOnShowing.empty() && visible && !shown.empty() &&
+            (shown.back().status == cancelOnShowing || shown.back().fileName == cancelOnShowing))
+            return true;
         return cancelOnProgramBytes && !shown.empty() && shown.back().fileName == gameProgramName &&
                shown.back().bytes > 0;
     }

@@ -2,6 +2,8 @@
 // keeps the other windows from taking clicks and keys.
 #include "launcher/progress_window.h"
 
+#include "launcher/update_check.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +14,7 @@ class ProgressWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void showsBytesWithCaption();
+    void statusLinesBeforeTheBytes();
     void hideWithoutShowDoesNothing();
     void cancelButtonEndsTheWait();
     void otherWindowsTakeNoInputWhileWaiting();
@@ -33,6 +36,27 @@ void ProgressWindowTest::showsBytesWithCaption()
     QVERIFY(!progress.Wait(1));
     progress.Hide();
     QVERIFY(!dialog->isVisible());
+}
+
+// While connecting the same window shows a status line; a download then shows its bytes in it.
+void ProgressWindowTest::statusLinesBeforeTheBytes()
+{
+    ProgressWindow progress(nullptr);
+    QVERIFY(!progress.Visible());
+    progress.ShowStatus(connectingText);
+    QDialog* dialog = progress.Dialog();
+    QVERIFY(dialog && dialog->isVisible() && progress.Visible());
+    QCOMPARE(dialog->windowTitle(), QString("KRM Updater"));
+    QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+    auto* label = dialog->findChild<QLabel*>();
+    QCOMPARE(label->text(), QString("Verbinde mit dem Update-Server..."));
+    progress.ShowStatus(openingFolderText);
+    QCOMPARE(label->text(), QString::fromUtf8("\u00D6ffne den Update-Ordner..."));
+    progress.Show("Version.txt", 3);
+    QCOMPARE(progress.Dialog(), dialog);
+    QCOMPARE(label->text(), QString("Lade Version.txt...\n3 Bytes empfangen"));
+    progress.Hide();
+    QVERIFY(!progress.Visible());
 }
 
 void ProgressWindowTest::hideWithoutShowDoesNothing()

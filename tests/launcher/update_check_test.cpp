@@ -302,27 +302,42 @@ TEST_F(UpdateCheck, UnreachableServerIsSilent)
     EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, gameProgramName}));
 }
 
+using S = ScriptedServer;
+using Script = std::vector<S::Action>;
+
+Script Join(std::initializer_list<Script> parts)
+{
+    Script all;
+    for (const Script& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+const Script makeAndEnterFolder = {S::Receive(), S::Send("257 Made\r\n"), S::Receive(), S::Send("250 Entered\r\n")};
+
+// Up to the data connection of a download, which the server has accepted.
+Script Fetch(const std::string& remoteName)
+{
+    return {S::Receive(), S::Send("200 Binary\r\n"), S::Receive(), S::SendPassive(),
+            S::Receive(), S::Send("150 Sending " + remoteName + "\r\n"), S::AcceptData()};
+}
+
+// Logs in, makes and enters the folder, sends the version "7", then waits for the next login.
+Script VersionPart()
+{
+    return Join({LoginScript(), makeAndEnterFolder, Fetch(remoteVersionFileName),
+                 {S::SendData("7\r\n"), S::CloseData(), S::Send("226 Done\r\n"), S::NextControl()}});
+}
+
 // The scripted server: a version "7", then the program on a second login, which ends as told.
 class ScriptedUpdateServer : public UpdateCheck {
 protected:
-    using S = ScriptedServer;
-    using Script = std::vector<S::Action>;
-
-    static Script Fetch(const std::string& remoteName)
-    {
-        return {S::Receive(), S::Send("200 Binary\r\n"), S::Receive(), S::SendPassive(),
-                S::Receive(), S::Send("150 Sending " + remoteName + "\r\n"), S::AcceptData()};
-    }
     void Serve(const Script& programEnd)
     {
-        Script script = LoginScript();
-        for (const Script& part :
-             {Script{S::Receive(), S::Send("257 Made\r\n"), S::Receive(), S::Send("250 Entered\r\n")},
-              Fetch(remoteVersionFileName),
-              Script{S::SendData("7\r\n"), S::CloseData(), S::Send("226 Done\r\n"), S::NextControl()},
-              LoginScript(), Script{S::Receive(), S::Send("250 Entered\r\n")}, Fetch(gameProgramName),
-              programEnd})
-            script.insert(script.end(), part.begin(), part.end());
+        ServeScript(Join({VersionPart(), LoginScript(), {S::Receive(), S::Send("250 Entered\r\n")},
+                          Fetch(gameProgramName), programEnd}));
+    }
+    void ServeScript(const Script& script)
+    {
         server = std::make_unique<ScriptedServer>(script);
         ftpUsePortForTesting(server->port());
     }
@@ -374,5 +389,55 @@ TEST_F(ScriptedUpdateServer, CancelDuringSlowTransfer)
     EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
     server->Release();
 }
+
+// "Abbrechen" while the server has fallen silent before the program download: the window
+// showed what the check waited for, the check ends at once (the client's time limit is far
+// beyond the test's timeout) and silently, and no file changed but a version that had arrived.
+struct SilentStep {
+    const char* name;
+    Script upToSilence;
+    std::string showing;                 // the status line or file name the window showed
+    std::set<std::string> folder;
+};
+void PrintTo(const SilentStep& step, std::ostream* out) { *out << step.name; }
+
+class CancelWhileSilent : public ScriptedUpdateServer, public testing::WithParamInterface<SilentStep> {};
+
+TEST_P(CancelWhileSilent, EndsSilentlyWithNothingChanged)
+{
+    const SilentStep& step = GetParam();
+    ftpUseTimeLimitForTesting(std::chrono::minutes(10));
+    ServeScript(Join({step.upToSilence, {S::Hold()}}));
+    Installed("5");
+    progress.cancelOnShowing = step.showing;
+    EXPECT_EQ(Check(), UpdateResult::silent);
+    EXPECT_TRUE(boxes.shown.empty());
+    ASSERT_FALSE(progress.shown.empty());
+    EXPECT_EQ(progress.shown.back().status + progress.shown.back().fileName, step.showing);
+    EXPECT_FALSE(progress.visible);
+    EXPECT_FALSE(ftpIsOpen(updateConnection));
+    EXPECT_EQ(FileBytes(gameProgramName), oldProgram);
+    EXPECT_EQ(FileBytes(localVersionFileName), "5");
+    EXPECT_EQ(FolderNames(), step.folder);
+    server->Release();
+}
+
+const std::set<std::string> untouched = {localVersionFileName, gameProgramName};
+const std::set<std::string> versionKept = {localVersionFileName, onlineVersionFileName, gameProgramName};
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, CancelWhileSilent,
+    testing::Values(
+        SilentStep{"Greeting", {}, connectingText, untouched},
+        SilentStep{"LoginAnswer", {S::Send("220 Ready\r\n"), S::Receive()}, connectingText, untouched},
+        SilentStep{"MakeFolder", Join({LoginScript(), {S::Receive()}}), openingFolderText, untouched},
+        SilentStep{"EnterFolder", Join({LoginScript(), {S::Receive(), S::Send("257 Made\r\n"), S::Receive()}}),
+                   openingFolderText, untouched},
+        SilentStep{"VersionData", Join({LoginScript(), makeAndEnterFolder, Fetch(remoteVersionFileName)}),
+                   remoteVersionFileName, untouched},
+        SilentStep{"SecondGreeting", VersionPart(), connectingText, versionKept},
+        SilentStep{"SecondEnterFolder", Join({VersionPart(), LoginScript(), {S::Receive()}}), openingFolderText,
+                   versionKept}),
+    [](const testing::TestParamInfo<SilentStep>& info) { return info.param.name; });
 
 }  // namespace

@@ -229,16 +229,7 @@ void WaitForBytes(int32_t number)
 TEST_F(ScriptedFtp, ClosingStopsARunningDownload)
 {
     std::unique_ptr<ScriptedServer> next;
-    const std::pair<const char*, std::function<void()>> closers[] = {
-        {"ftpClose", [] { ftpClose(1); }},
-        {"networkStop", [] { networkStop(); }},
-        {"ftpOpen on the same number",
-         [&] {
-             next = std::make_unique<ScriptedServer>(LoginScript());
-             ftpUsePortForTesting(next->port());
-             EXPECT_EQ(Open(), 1);
-         }},
-    };
+    const auto closers = Closers(next);
     for (const auto& [name, closer] : closers) {
         SCOPED_TRACE(name);
         ScriptedServer& server = Serve(Join({LoginScript(), UpToRetr("150 Opening\r\n"),

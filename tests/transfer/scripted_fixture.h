@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,22 @@ protected:
     {
         ftpClose(number);
         return server_->Commands();
+    }
+
+    // The three ways to close number 1 from another thread: ftpClose, networkStop, and an
+    // ftpOpen of the same number against a second server, which it keeps in `next`.
+    std::vector<std::pair<const char*, std::function<void()>>> Closers(std::unique_ptr<ScriptedServer>& next)
+    {
+        return {
+            {"ftpClose", [] { ftpClose(1); }},
+            {"networkStop", [] { networkStop(); }},
+            {"ftpOpen on the same number",
+             [this, &next] {
+                 next = std::make_unique<ScriptedServer>(LoginScript());
+                 ftpUsePortForTesting(next->port());
+                 EXPECT_EQ(Open(), 1);
+             }},
+        };
     }
 
     std::unique_ptr<ScriptedServer> server_;

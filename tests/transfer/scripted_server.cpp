@@ -139,6 +139,7 @@ bool ScriptedServer::Play(const Action& action)
     case Action::Kind::Hold:
         release_.acquire();
         return !stop_;
+    case Action::Kind::Reached: reached_.release(); return true;
     case Action::Kind::AcceptData: return AcceptDataConnection();
     case Action::Kind::SendData: SendAll(data_, action.text); return true;
     case Action::Kind::StreamData: return Stream(data_);

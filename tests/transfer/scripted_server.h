@@ -16,7 +16,7 @@ class ScriptedServer {
 public:
     struct Action {
         enum class Kind {
-            Send, Repeat, SendPassive, Receive, Pause, Hold, AcceptData, SendData, StreamData, CloseData, ResetData,
+            Send, Repeat, SendPassive, Receive, Pause, Hold, Reached, AcceptData, SendData, StreamData, CloseData, ResetData,
             NextControl
         };
         Kind kind;
@@ -39,6 +39,8 @@ public:
     static Action Pause(int milliseconds = 30) { return {Action::Kind::Pause, {}, milliseconds}; }
     // Waits until the test calls Release.
     static Action Hold() { return {Action::Kind::Hold, {}}; }
+    // Lets one WaitUntilReached pass: the test learns the script got this far.
+    static Action Reached() { return {Action::Kind::Reached, {}}; }
     // Accepts the client's data connection on the passive port; the script ends when the
     // client sends a command or closes instead.
     static Action AcceptData() { return {Action::Kind::AcceptData, {}}; }
@@ -66,6 +68,8 @@ public:
     std::string PassiveReply(const std::string& host = "127,0,0,1") const;
     // Lets one Hold pass.
     void Release() { release_.release(); }
+    // Waits until the script played a Reached.
+    void WaitUntilReached() { reached_.acquire(); }
     // Waits until the client closed the control connection, then gives every recorded line.
     std::vector<std::string> Commands();
 
@@ -86,6 +90,7 @@ private:
     uint16_t dataPort_ = 0;
     std::string pending_;
     std::counting_semaphore<64> release_{0};
+    std::counting_semaphore<64> reached_{0};
     std::atomic<bool> stop_{false};
     std::mutex lock_;
     std::condition_variable finishedChanged_;
