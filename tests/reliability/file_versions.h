@@ -1,0 +1,13 @@
+#pragma once
+// Numbered versions of the files the programs write, shared by the writer process that is
+// killed and the test that checks what it left: version k differs from k - 1 in every value and
+// in its length, so a mix of two versions shows.
+#include "game/game_state.h"
+#include "launcher/settings_file.h"
+
+#include <cstdint>
+#include <string>
+
+// The game's state at game over: total points k, so each version beats the record before it.
+GameState RecordVersion(int32_t k);
+Settings SettingsVersion(int32_t k);

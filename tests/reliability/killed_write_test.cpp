@@ -1,0 +1,166 @@
+// Kills a real process writing the programs' files with SIGKILL at many random points (fixed
+// seed) and checks after every kill that the file holds one whole version, the last one written
+// or the one being written, and that the next start's reader finds exactly that version under
+// the real name, whatever temporary files the kill left beside it.
+#include "game/game_over.h"
+#include "launcher/record_panel.h"
+#include "launcher/settings_file.h"
+#include "tests/launcher/work_folder.h"
+#include "tests/reliability/file_versions.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+
+namespace {
+constexpr int kRuns = 150;
+
+struct Killed {
+    int32_t lastBegun = -1;  // the last version the writer announced
+    bool bySignal = false;
+};
+
+// Starts the writer at version first, lets it announce 1 to 3 versions, waits 0 to 2 ms more and
+// kills it.
+Killed RunAndKill(const char* kind, int32_t first, std::mt19937& random)
+{
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    const std::string firstText = std::to_string(first);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execl(KILLED_WRITER, KILLED_WRITER, ".", kind, firstText.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    const int announcements = std::uniform_int_distribution<int>(1, 3)(random);
+    const int delayMicroseconds = std::uniform_int_distribution<int>(0, 2000)(random);
+
+    std::string text;
+    char buffer[256];
+    auto receive = [&] {
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n > 0) text.append(buffer, static_cast<size_t>(n));
+        return n > 0;
+    };
+    while (std::count(text.begin(), text.end(), '\n') < announcements && receive()) {
+    }
+    ::usleep(static_cast<useconds_t>(delayMicroseconds));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    while (receive()) {
+    }
+    ::close(out[0]);
+
+    Killed killed;
+    killed.bySignal = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    const size_t end = text.rfind('\n');
+    if (end != std::string::npos) {
+        const size_t start = text.rfind('\n', end - 1);
+        killed.lastBegun = std::stoi(text.substr(start == std::string::npos ? 0 : start + 1));
+    }
+    return killed;
+}
+
+// One file the writer writes: how the test writes its first version, and which version, if
+// any, the file and the next start's reader hold now (-1 for none or a mix).
+struct Written {
+    const char* kind;
+    const char* fileName;
+    std::function<void(int32_t)> writeInProcess;
+    std::function<int32_t(int32_t oldVersion, int32_t newVersion)> versionFound;
+};
+
+int32_t RecordVersionFound(int32_t oldVersion, int32_t newVersion)
+{
+    const std::string bytes = FileBytes(recordFileName);
+    for (const int32_t k : {oldVersion, newVersion}) {
+        const GameState expected = RecordVersion(k);
+        if (bytes != RecordFileContent(expected)) continue;
+        LastGame read;
+        EXPECT_EQ(ReadLastGame(read), 1);
+        EXPECT_EQ(read.playerName, expected.playerName);
+        EXPECT_EQ(read.score, expected.totalPoints);
+        EXPECT_EQ(read.kills, expected.kills);
+        EXPECT_EQ(read.level, expected.level);
+        EXPECT_EQ(read.weaponLevel, expected.weaponLevel);
+        return k;
+    }
+    return -1;
+}
+
+// The bytes SaveSettings gives an empty folder: the settings are written over the start of the
+// file, so a longer old file keeps its tail behind them.
+std::string SavedSettingsBytes(int32_t k)
+{
+    WorkFolder scratch;
+    EXPECT_EQ(SaveSettings(SettingsVersion(k)), 1);
+    return FileBytes(settingsFileName);
+}
+
+int32_t SettingsVersionFound(int32_t oldVersion, int32_t newVersion)
+{
+    const std::string bytes = FileBytes(settingsFileName);
+    for (const int32_t k : {oldVersion, newVersion}) {
+        if (bytes.rfind(SavedSettingsBytes(k), 0) != 0) continue;
+        Settings read;
+        EXPECT_EQ(LoadSettings(read), 1);
+        const Settings expected = SettingsVersion(k);
+        EXPECT_EQ(read.listIndex, expected.listIndex);
+        EXPECT_EQ(read.playerName, expected.playerName);
+        return k;
+    }
+    return -1;
+}
+
+const Written kWritten[] = {
+    {"record", recordFileName, [](int32_t k) { ASSERT_EQ(KeepRecord(RecordVersion(k)), 1); }, RecordVersionFound},
+    {"settings", settingsFileName, [](int32_t k) { ASSERT_EQ(SaveSettings(SettingsVersion(k)), 1); },
+     SettingsVersionFound},
+};
+
+void PrintTo(const Written& written, std::ostream* out)
+{
+    *out << written.kind;
+}
+
+class KilledWrite : public ::testing::TestWithParam<Written> {};
+
+TEST_P(KilledWrite, LeavesTheOldOrTheNewVersionWhole)
+{
+    const Written& written = GetParam();
+    WorkFolder folder;
+    written.writeInProcess(0);
+    std::mt19937 random(14);
+    int32_t current = 0;
+    int keptOld = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const Killed killed = RunAndKill(written.kind, current + 1, random);
+        ASSERT_TRUE(killed.bySignal) << "the writer ended by itself in run " << run;
+        ASSERT_GT(killed.lastBegun, current) << "run " << run;
+        const int32_t found = written.versionFound(killed.lastBegun - 1, killed.lastBegun);
+        ASSERT_NE(found, -1) << "run " << run << ": " << written.fileName << " is neither version "
+                             << killed.lastBegun - 1 << " nor " << killed.lastBegun << ":\n"
+                             << FileBytes(written.fileName);
+        keptOld += found < killed.lastBegun ? 1 : 0;
+        current = found;
+    }
+    // Whatever the kills left beside it, the next writer in this process still replaces the file.
+    written.writeInProcess(current + 1);
+    EXPECT_EQ(written.versionFound(current + 1, current + 1), current + 1);
+    std::printf("%s: %d kills, %d while a version was being written left the one before, last version %d\n",
+                written.kind, kRuns, keptOld, current);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KilledWrite, ::testing::ValuesIn(kWritten),
+                         [](const auto& info) { return std::string(info.param.kind); });
+}
