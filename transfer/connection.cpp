@@ -2,8 +2,14 @@
 
 #include "transfer/socket_io.h"
 
+void StopConnection(FtpConnection& connection)
+{
+    connection.stop.Raise();
+}
+
 void CloseConnection(FtpConnection& connection)
 {
+    StopConnection(connection);
     connection.busy.acquire();
     if (connection.download.joinable()) connection.download.join();
     CloseSocket(connection.control);

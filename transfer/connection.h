@@ -18,6 +18,8 @@ struct FtpConnection {
     ReplyReader reply;
     int32_t passive = 1;  // data connections are always passive
     std::chrono::milliseconds timeLimit{30000};
+    // Raised when the connection closes: ends a running download or command at once.
+    StopSignal stop;
     // Written by the download, read by anyone: -1 started, bytes so far, -3 done, -2 failed.
     std::atomic<int32_t> transferStatus{0};
     // Held by one command or download at a time; a background download holds it from its
@@ -26,5 +28,9 @@ struct FtpConnection {
     std::thread download;
 };
 
-// Waits for a running command or download to end, then closes the control socket.
+// Stops a running command or download on the connection: it fails at its next wait,
+// receive or send, a download with transferStatus -2 and its partial file kept.
+void StopConnection(FtpConnection& connection);
+// Stops the connection, waits for a running command or download to end, then closes the
+// control socket.
 void CloseConnection(FtpConnection& connection);

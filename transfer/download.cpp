@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <limits>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "common/cp1252.h"
@@ -14,19 +16,23 @@
 
 namespace {
 
-constexpr size_t kChunkSize = 4096;
+// Larger than what the kernel usually holds ready on a fast link, so one receive takes all
+// of it: few calls per megabyte, and the status still moves after every receive.
+constexpr size_t kChunkSize = 256 * 1024;
 
 // Moves the data into the file until the server closes the data connection. False on an
-// error, a write that failed or data that stalls beyond the time limit.
+// error, a write that failed, data that stalls beyond the time limit or a raised stop.
 bool ReceiveIntoFile(FtpConnection& connection, int data, int file)
 {
-    char chunk[kChunkSize];
+    std::unique_ptr<char[]> chunk(new (std::nothrow) char[kChunkSize]);
+    if (!chunk) return false;
     int64_t total = 0;
     connection.transferStatus.store(0);
     for (;;) {
-        ssize_t count = ReceiveBefore(data, chunk, sizeof chunk, Clock::now() + connection.timeLimit);
+        ssize_t count = ReceiveBefore(data, chunk.get(), kChunkSize, Clock::now() + connection.timeLimit,
+                                      &connection.stop);
         if (count == 0) return true;
-        if (count < 0 || !WriteAll(file, chunk, static_cast<size_t>(count))) return false;
+        if (count < 0 || !WriteAll(file, chunk.get(), static_cast<size_t>(count))) return false;
         total += count;
         // Saturates rather than wrapping into the negative end states.
         constexpr int64_t kMaxStatus = std::numeric_limits<int32_t>::max();
@@ -44,6 +50,8 @@ int32_t Fail(FtpConnection& connection)
 
 int32_t RunTransfer(FtpConnection& connection, const char* remoteName, const char* localName)
 {
+    // Checked before anything goes out, so a refused name leaves no half-done exchange.
+    if (!IsSendableArgument(remoteName)) return Fail(connection);
     if (!SendCommand(connection, "TYPE ", "I") || !ExpectReply(connection, "200"))
         return Fail(connection);
     int data = OpenPassiveData(connection);
@@ -63,10 +71,10 @@ int32_t RunTransfer(FtpConnection& connection, const char* remoteName, const cha
     }
     CloseSocket(data);
 
-    // The data connection also ends when the server aborts, so only a positive completion
-    // reply makes the file complete.
+    // The data connection also ends when the server aborts, so only a proper positive
+    // completion reply ("226 ...") makes the file complete.
     std::string last;
-    bool completed = DrainReply(connection, &last) && !last.empty() && last[0] == '2';
+    bool completed = DrainReply(connection, &last) && IsPositiveCompletion(last);
     if (!received || !completed) return Fail(connection);
     connection.transferStatus.store(-3);
     return 1;

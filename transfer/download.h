@@ -1,6 +1,6 @@
 #pragma once
 // The transfer of one file: "TYPE I", passive data connection, "RETR ", then the data into
-// the local file in 4096-byte chunks, counted in transferStatus.
+// the local file in chunks as large as the kernel delivers, counted in transferStatus.
 #include <cstdint>
 
 #include "transfer/connection.h"

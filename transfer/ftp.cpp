@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "transfer/command.h"
 #include "transfer/connection_table.h"
@@ -43,12 +44,16 @@ int32_t networkStart()
 
 void networkStop()
 {
-    for (auto& connection : TakeAllConnections()) CloseConnection(*connection);
+    // Stop them all first, so their downloads end side by side rather than one after another.
+    std::vector<std::shared_ptr<FtpConnection>> open = TakeAllConnections();
+    for (auto& connection : open) StopConnection(*connection);
+    for (auto& connection : open) CloseConnection(*connection);
 }
 
 int32_t ftpOpen(int32_t number, const char* server, const char* user, const char* password)
 {
     if (!IsConnectionNumber(number) || !server || !user || !password) return 0;
+    if (!IsSendableArgument(user) || !IsSendableArgument(password)) return 0;
     ftpClose(number);
 
     auto connection = std::make_shared<FtpConnection>();

@@ -6,17 +6,22 @@
 // Connections are addressed by a small non-negative number that the caller chooses. Opening
 // a number that is in use closes the old connection first. Every operation on a number that
 // is not open does nothing and returns 0; so does an operation given an absent (null) name.
-// Names are byte strings sent unchanged; local file names are the system's own (Windows-1252,
-// backslashes) and go through MapPath. Results are nonzero on success.
+// Names are byte strings sent unchanged; one holding CR or LF is refused (the operation
+// fails and nothing is sent), so no name can smuggle in a second command. Local file names
+// are the system's own (Windows-1252, backslashes) and go through MapPath. Results are
+// nonzero on success.
 //
-// Replies and data are awaited at most 30 seconds, so a silent server fails the command.
-// Commands on one connection run one at a time: a command issued while a background download
-// runs on that connection waits for the download to end, and so do ftpClose and networkStop.
+// Replies and data are awaited at most 30 seconds, so a silent server fails the command; one
+// limit covers a whole reply, however many lines it has (at most 128). Commands on one
+// connection run one at a time: a command issued while a background download runs on that
+// connection waits for the download to end. ftpClose, networkStop and opening the number
+// again stop a running download at once instead (it ends with transferStatus -2 and keeps
+// its partial file).
 #include <cstdint>
 
 // Nothing to start on POSIX systems; kept so the caller's start-up and end path stay as they are.
 int32_t networkStart();
-// Closes every open connection (as ftpClose does).
+// Closes every open connection (as ftpClose does), stopping their downloads together.
 void networkStop();
 
 // Connects to port 21 of server (dotted address or host name), drains the greeting and logs in
@@ -28,15 +33,18 @@ int32_t ftpMakeDirectory(int32_t number, const char* name);
 // "CWD " name, or "CDUP" when name is exactly "..", expecting 250.
 int32_t ftpChangeDirectory(int32_t number, const char* name);
 // Fetches remoteName into the local file localName ("TYPE I", "PASV", "RETR "). The local file
-// is created only after the server accepted RETR; a broken transfer leaves what arrived.
+// is created only after the server accepted RETR; a broken transfer leaves what arrived. The
+// data goes to the port the "PASV" reply names on the control connection's server (not to
+// the address the reply names). Complete only when the server's final reply is a 2xx one. A
+// remote name holding CR or LF fails the transfer before anything is sent.
 // background 0: runs here and returns 1 on success, else 0. Otherwise starts a thread and
 // returns 1 at once (0 if the thread could not start); watch transferStatus for the end.
 int32_t ftpDownload(int32_t number, const char* remoteName, const char* localName,
                     int32_t background);
 // Nonzero while the number holds an open connection (even one the server has dropped).
 int32_t ftpIsOpen(int32_t number);
-// Closes the control connection without sending anything, after a running background
-// download on it has ended.
+// Closes the control connection without sending anything. A running background download on
+// it is stopped and waited for, so it ends promptly with transferStatus -2.
 void ftpClose(int32_t number);
 
 // State of the connection's last download: -1 started, 0 or more bytes written so far

@@ -22,7 +22,7 @@ bool ParsePassiveReply(const std::string& line, PassiveAddress& address)
         if (value > 255) return false;
         numbers[found++] = value;
     }
-    if (found < 6) return false;
+    if (found < 6 || (numbers[4] == 0 && numbers[5] == 0)) return false;  // port 0 takes nobody
     address.host = std::to_string(numbers[0]) + '.' + std::to_string(numbers[1]) + '.' +
                    std::to_string(numbers[2]) + '.' + std::to_string(numbers[3]);
     address.port = static_cast<uint16_t>(numbers[4] * 256 + numbers[5]);
@@ -36,5 +36,10 @@ int OpenPassiveData(FtpConnection& connection)
     if (line.size() > kMaxReplyCopy) line.resize(kMaxReplyCopy);
     PassiveAddress address;
     if (!ParsePassiveReply(line, address)) return -1;
-    return ConnectTcp(address.host.c_str(), address.port, connection.timeLimit);
+    // The host the reply names is not used: a server or anyone in the path could point the
+    // download at another machine or a local service, and a server behind NAT names an
+    // address nobody outside can reach. The control connection's server has the data port.
+    std::string host = PeerAddress(connection.control);
+    if (host.empty()) return -1;
+    return ConnectTcp(host.c_str(), address.port, connection.timeLimit, &connection.stop);
 }

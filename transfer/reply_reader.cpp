@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 bool IsContinuation(const std::string& line)
 {
     return line.size() >= 4 && line[3] == '-';
@@ -11,23 +10,42 @@ bool IsContinuation(const std::string& line)
 void ReplyReader::Clear()
 {
     queuedLines_ = nextLine_ = 0;
-    held_ = cutAt_ = openLineStart_ = 0;
-    openLine_ = pendingCr_ = lastContinues_ = false;
+    held_ = cutAt_ = 0;
+    pendingCr_ = lastContinues_ = false;
     replyBuffer_[0] = '\0';
 }
 
-bool ReplyReader::ReadLine(int socket, std::chrono::milliseconds limit, std::string& line)
+bool ReplyReader::ReadReply(int socket, std::chrono::milliseconds limit, std::vector<std::string>& lines,
+                            const StopSignal* stop)
 {
-    return ReadLine(
-        [socket](char* buffer, size_t capacity, Clock::time_point deadline) {
-            return ReceiveBefore(socket, buffer, capacity, deadline);
+    return ReadReply(
+        [socket, stop](char* buffer, size_t capacity, Clock::time_point deadline) {
+            return ReceiveBefore(socket, buffer, capacity, deadline, stop);
         },
-        limit, line);
+        limit, lines);
 }
 
-bool ReplyReader::ReadLine(const Receive& receive, std::chrono::milliseconds limit, std::string& line)
+bool ReplyReader::ReadReply(const Receive& receive, std::chrono::milliseconds limit,
+                            std::vector<std::string>& lines)
 {
-    if (queuedLines_ == 0 && !ReceiveReply(receive, limit)) {
+    // One deadline for every line, so a server that keeps a reply going (a continuation line
+    // now and then) cannot hold the caller beyond the limit; the line cap ends it sooner.
+    Clock::time_point deadline = Clock::now() + limit;
+    lines.clear();
+    std::string line;
+    do {
+        if (lines.size() == kMaxLines || !ReadLine(receive, deadline, line)) {
+            Clear();
+            return false;
+        }
+        lines.push_back(line);
+    } while (IsContinuation(line));
+    return true;
+}
+
+bool ReplyReader::ReadLine(const Receive& receive, Clock::time_point deadline, std::string& line)
+{
+    if (queuedLines_ == 0 && !ReceiveText(receive, deadline)) {
         Clear();
         return false;
     }
@@ -38,11 +56,12 @@ bool ReplyReader::ReadLine(const Receive& receive, std::chrono::milliseconds lim
     return true;
 }
 
-// Receives a reply text: once afresh, then again while it ends behind a continuation line or
-// inside a line. One time limit covers the whole text.
-bool ReplyReader::ReceiveReply(const Receive& receive, std::chrono::milliseconds limit)
+// Receives afresh into the empty buffer and cuts the text into queued lines. While the text
+// ends in the middle of a line (no CR or LF yet) or behind a continuation line, receives
+// again into the rest of the buffer and goes on cutting where it stopped, so a line split
+// between receives comes out as one line. True once at least one whole line is queued.
+bool ReplyReader::ReceiveText(const Receive& receive, Clock::time_point deadline)
 {
-    Clock::time_point deadline = Clock::now() + limit;
     bool pendingCr = pendingCr_;  // a CR that ended the previous text still pairs with an LF
     Clear();
     pendingCr_ = pendingCr;
@@ -50,56 +69,53 @@ bool ReplyReader::ReceiveReply(const Receive& receive, std::chrono::milliseconds
         size_t room = kBufferSize - 1 - held_;
         if (room == 0) return false;  // the reply does not fit the buffer
         ssize_t count = receive(replyBuffer_.data() + held_, room, deadline);
-        if (count <= 0 || static_cast<size_t>(count) > room) return false;
+        if (count < 0 || static_cast<size_t>(count) > room) return false;
+        if (count == 0) {
+            // The server closed: text it left without a line end is its last line.
+            if (cutAt_ < held_ && static_cast<size_t>(queuedLines_) < kMaxLines)
+                lineTable_[queuedLines_++] = static_cast<uint16_t>(cutAt_);
+            cutAt_ = held_;
+            return queuedLines_ > 0;
+        }
         held_ += static_cast<size_t>(count);
         replyBuffer_[held_] = '\0';
 
-        if (pendingCr_ && cutAt_ < held_ && replyBuffer_[cutAt_] == '\n') {
-            replyBuffer_[cutAt_++] = '\0';
-        }
-        pendingCr_ = false;
-        if (openLine_) {
-            // The last line went on in this receive: cut it again as a whole.
-            --queuedLines_;
-            cutAt_ = openLineStart_;
-            openLine_ = false;
-        }
         switch (CutLines()) {
         case Cut::Failed: return false;
+        case Cut::More: break;
         case Cut::Done:
             if (queuedLines_ > 0) return true;
             // Nothing but an empty line: start over with the next receive.
             held_ = cutAt_ = 0;
             break;
-        case Cut::More: break;
         }
     }
 }
 
-// Cuts the text from cutAt_ into lines. More when the text ran out behind a continuation line
-// or inside an unterminated line, so another receive should follow.
+// Cuts the text from cutAt_ into lines; a line ends at CR, LF or CR LF. Done when the text
+// ended behind a line that is not a continuation line, or at an empty line (whatever follows
+// one is dropped). More when the text ran out inside a line, which stays uncut at cutAt_, or
+// behind a continuation line. Failed beyond the line length or the line table.
 ReplyReader::Cut ReplyReader::CutLines()
 {
     char* text = replyBuffer_.data();
+    if (pendingCr_ && cutAt_ < held_) {
+        if (text[cutAt_] == '\n') text[cutAt_++] = '\0';
+        pendingCr_ = false;
+    }
     while (cutAt_ < held_) {
         size_t start = cutAt_;
         size_t end = start;
         while (end < held_ && text[end] != '\r' && text[end] != '\n') ++end;
+        if (end - start > kMaxLineLength) return Cut::Failed;
+        if (end == held_) return Cut::More;  // the line goes on in the next receive
         if (end == start) {
-            // An empty line ends the cutting; whatever follows is dropped.
             cutAt_ = held_;
             return Cut::Done;
         }
-        if (end - start > kMaxLineLength) return Cut::Failed;
         if (static_cast<size_t>(queuedLines_) == kMaxLines) return Cut::Failed;
         lineTable_[queuedLines_++] = static_cast<uint16_t>(start);
         lastContinues_ = strnlen(text + start, 4) == 4 && text[start + 3] == '-';
-        if (end == held_) {
-            openLine_ = true;
-            openLineStart_ = start;
-            cutAt_ = held_;
-            break;
-        }
         bool crlf = text[end] == '\r' && end + 1 < held_ && text[end + 1] == '\n';
         pendingCr_ = text[end] == '\r' && end + 1 == held_;
         text[end] = '\0';

@@ -1,17 +1,20 @@
 #pragma once
 // Reply lines of the control connection. One receive may carry several lines, even several
 // replies; they are cut into a queue and consumed one by one, and the connection is read again
-// only when the queue is empty. A reply whose last received line is a continuation line
-// ("123-...") is received further into the same buffer until it ends.
+// only when the queue is empty. A line that a receive ends in the middle of, and a reply whose
+// last received line is a continuation line ("123-..."), are received further into the same
+// buffer until the line or reply ends.
 //
-// Limits: 4095 bytes per reply text, 128 lines, 2047 characters per line. A reply beyond them
-// fails, and so does a closed connection, a receive error or the time limit passing.
+// Limits: 4095 bytes per received reply text, 128 lines per reply, 2047 characters per line,
+// and one time limit for a whole reply however many lines and receives it takes. A reply
+// beyond them fails, and so does a closed connection, a receive error or a raised stop.
 #include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "transfer/socket_io.h"
 
@@ -25,14 +28,21 @@ public:
     // the peer closed, -1 on an error or time out.
     using Receive = std::function<ssize_t(char* buffer, size_t capacity, Clock::time_point deadline)>;
 
-    // The next line into line; false when none could be read before the limit.
-    bool ReadLine(int socket, std::chrono::milliseconds limit, std::string& line);
-    bool ReadLine(const Receive& receive, std::chrono::milliseconds limit, std::string& line);
+    // One whole reply into lines: every line up to and including the first one that is not a
+    // continuation line, all received within limit, at most kMaxLines of them. False when the
+    // reply broke off or went beyond a limit; its lines still queued are then forgotten.
+    bool ReadReply(const Receive& receive, std::chrono::milliseconds limit,
+                   std::vector<std::string>& lines);
+    // The same, receiving from a socket; a raised stop ends the wait.
+    bool ReadReply(int socket, std::chrono::milliseconds limit, std::vector<std::string>& lines,
+                   const StopSignal* stop = nullptr);
+    // The next line into line; false when none could be read before deadline.
+    bool ReadLine(const Receive& receive, Clock::time_point deadline, std::string& line);
     // Forgets queued lines, so the next read receives afresh.
     void Clear();
 
 private:
-    bool ReceiveReply(const Receive& receive, std::chrono::milliseconds limit);
+    bool ReceiveText(const Receive& receive, Clock::time_point deadline);
     enum class Cut { Done, More, Failed };
     Cut CutLines();
 
@@ -40,10 +50,8 @@ private:
     std::array<uint16_t, kMaxLines> lineTable_{};  // start of each line in replyBuffer_
     int32_t queuedLines_ = 0;
     int32_t nextLine_ = 0;
-    size_t held_ = 0;           // bytes received into replyBuffer_
-    size_t cutAt_ = 0;          // where cutting goes on
-    size_t openLineStart_ = 0;  // start of a last line that had no terminator yet
-    bool openLine_ = false;
+    size_t held_ = 0;   // bytes received into replyBuffer_
+    size_t cutAt_ = 0;  // where cutting goes on: the start of a line not yet ended
     bool pendingCr_ = false;  // text ended with CR: an LF that follows belongs to it
     bool lastContinues_ = false;
 };

@@ -5,6 +5,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,16 +23,20 @@ int MillisecondsLeft(Clock::time_point deadline)
     return left.count() > 1000000 ? 1000000 : static_cast<int>(left.count());
 }
 
-// Waits for events on the socket; true when one arrived before the deadline.
-bool WaitFor(int socket, short events, Clock::time_point deadline)
+// Waits for events on the socket; true when one arrived before the deadline and before stop
+// was raised.
+bool WaitFor(int socket, short events, Clock::time_point deadline, const StopSignal* stop)
 {
     for (;;) {
+        if (stop && stop->Raised()) return false;
         int left = MillisecondsLeft(deadline);
         if (left == 0) return false;
-        pollfd entry{socket, events, 0};
-        int ready = poll(&entry, 1, left);
-        if (ready > 0) return true;
+        int stopFd = stop ? stop->fd() : -1;
+        if (stop && stopFd < 0) left = std::min(left, 50);  // no descriptor: look at the flag
+        pollfd entries[2] = {{socket, events, 0}, {stopFd, POLLIN, 0}};  // poll skips fd -1
+        int ready = poll(entries, 2, left);
         if (ready < 0 && errno != EINTR) return false;
+        if (ready > 0 && entries[0].revents != 0 && entries[1].revents == 0) return true;
     }
 }
 
@@ -50,7 +55,23 @@ bool Resolve(const char* host, in_addr& address)
 
 }  // namespace
 
-int ConnectTcp(const char* host, uint16_t port, std::chrono::milliseconds limit)
+StopSignal::StopSignal() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+StopSignal::~StopSignal()
+{
+    if (fd_ >= 0) close(fd_);
+}
+
+void StopSignal::Raise()
+{
+    raised_.store(true);
+    // Nobody reads the count back, so the descriptor stays readable from now on.
+    uint64_t one = 1;
+    if (fd_ >= 0) (void)!write(fd_, &one, sizeof one);
+}
+
+int ConnectTcp(const char* host, uint16_t port, std::chrono::milliseconds limit,
+               const StopSignal* stop)
 {
     Clock::time_point deadline = Clock::now() + limit;
     sockaddr_in peer{};
@@ -63,7 +84,7 @@ int ConnectTcp(const char* host, uint16_t port, std::chrono::milliseconds limit)
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
     int result = connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
-    if (result != 0 && errno == EINPROGRESS && WaitFor(fd, POLLOUT, deadline)) {
+    if (result != 0 && errno == EINPROGRESS && WaitFor(fd, POLLOUT, deadline, stop)) {
         int error = 0;
         socklen_t size = sizeof error;
         if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0) result = 0;
@@ -75,17 +96,18 @@ int ConnectTcp(const char* host, uint16_t port, std::chrono::milliseconds limit)
     return fd;
 }
 
-bool SendAll(int socket, const char* data, size_t length, std::chrono::milliseconds limit)
+bool SendAll(int socket, const char* data, size_t length, std::chrono::milliseconds limit,
+             const StopSignal* stop)
 {
     Clock::time_point deadline = Clock::now() + limit;
     size_t sent = 0;
     while (sent < length) {
-        if (Clock::now() >= deadline) return false;
+        if (Clock::now() >= deadline || (stop && stop->Raised())) return false;
         ssize_t count = send(socket, data + sent, length - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (count > 0) {
             sent += static_cast<size_t>(count);
         } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            WaitFor(socket, POLLOUT, std::min(deadline, Clock::now() + std::chrono::milliseconds(50)));
+            WaitFor(socket, POLLOUT, std::min(deadline, Clock::now() + std::chrono::milliseconds(50)), stop);
         } else if (count < 0 && errno != EINTR) {
             return false;
         }
@@ -93,16 +115,29 @@ bool SendAll(int socket, const char* data, size_t length, std::chrono::milliseco
     return true;
 }
 
-ssize_t ReceiveBefore(int socket, char* buffer, size_t capacity, Clock::time_point deadline)
+ssize_t ReceiveBefore(int socket, char* buffer, size_t capacity, Clock::time_point deadline,
+                      const StopSignal* stop)
 {
     // Try first and wait only when nothing is there: during a download data is mostly
     // waiting already, and the wait would double the calls per chunk.
     for (;;) {
+        if (stop && stop->Raised()) return -1;  // also ends a stream that never waits
         ssize_t count = recv(socket, buffer, capacity, MSG_DONTWAIT);
         if (count >= 0) return count;
         if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return -1;
-        if (errno != EINTR && !WaitFor(socket, POLLIN, deadline)) return -1;
+        if (errno != EINTR && !WaitFor(socket, POLLIN, deadline, stop)) return -1;
     }
+}
+
+std::string PeerAddress(int socket)
+{
+    sockaddr_in peer{};
+    socklen_t size = sizeof peer;
+    char text[INET_ADDRSTRLEN] = "";
+    if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &size) != 0 || peer.sin_family != AF_INET ||
+        !inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text))
+        return {};
+    return text;
 }
 
 void CloseSocket(int& socket)

@@ -2,10 +2,13 @@
 // file and transferStatus, in the foreground and the background.
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
 #include "scripted_fixture.h"
+#include "transfer/connection_table.h"
 
 namespace {
 
@@ -188,35 +191,70 @@ TEST_F(ScriptedFtp, TransferStatusGoesFromStartThroughTheBytesToTheEnd)
     }
 }
 
-// Closing while a background download runs waits for it: the file is whole afterwards.
-TEST_F(ScriptedFtp, CloseWaitsForARunningDownload)
+// Waits until the download has written something.
+void WaitForBytes(int32_t number)
 {
-    const std::pair<const char*, void (*)()> closers[] = {
+    while (transferStatus(number) <= 0) std::this_thread::yield();
+}
+
+// Closing while a background download runs stops it, though the server would stream on
+// forever: the closer returns, the download ends with -2 and its partial file stays.
+TEST_F(ScriptedFtp, ClosingStopsARunningDownload)
+{
+    std::unique_ptr<ScriptedServer> next;
+    const std::pair<const char*, std::function<void()>> closers[] = {
         {"ftpClose", [] { ftpClose(1); }},
         {"networkStop", [] { networkStop(); }},
+        {"ftpOpen on the same number",
+         [&] {
+             next = std::make_unique<ScriptedServer>(LoginScript());
+             ftpUsePortForTesting(next->port());
+             EXPECT_EQ(Open(), 1);
+         }},
     };
     for (const auto& [name, closer] : closers) {
         SCOPED_TRACE(name);
-        ScriptedServer& server = Serve(Join(
-            {LoginScript(), UpToRetr("150 Opening\r\n"),
-             {S::AcceptData(), S::SendData(kPart), S::Hold(), S::SendData(kPayload.substr(kPart.size())),
-              S::CloseData(), S::Send("226 Transfer complete\r\n")}}));
+        ScriptedServer& server = Serve(Join({LoginScript(), UpToRetr("150 Opening\r\n"),
+                                             {S::AcceptData(), S::StreamData(), S::Send("426 Aborted\r\n")}}));
         ASSERT_EQ(Open(), 1);
+        std::shared_ptr<FtpConnection> running = FindConnection(1);  // its status outlives the number
         std::string local = local_ / "local.bin";
         ASSERT_EQ(ftpDownload(1, "remote.bin", local.c_str(), 1), 1);
-        WaitForStatus(1, static_cast<int32_t>(kPart.size()));
-        std::atomic<bool> closed{false};
-        std::thread closing([&] {
-            closer();
-            closed = true;
-        });
-        while (ftpIsOpen(1)) std::this_thread::yield();
-        EXPECT_FALSE(closed);  // still waiting: the rest of the file has not been sent yet
-        server.Release();
-        closing.join();
-        EXPECT_EQ(ReadBytes(local), kPayload);
+        WaitForBytes(1);
+
+        closer();
+        EXPECT_EQ(running->transferStatus.load(), -2);
         EXPECT_EQ(server.Commands(), LoginThen(kRetr));
+        std::string partial = ReadBytes(local);
+        EXPECT_FALSE(partial.empty());
+        EXPECT_EQ(partial.find_first_not_of(ScriptedServer::kStreamByte), std::string::npos);
+        ftpClose(1);
     }
+}
+
+// A command issued while a background download runs waits for its end, and then gets its own
+// reply; the download gets the final reply meant for it.
+TEST_F(ScriptedFtp, CommandWaitsForARunningDownload)
+{
+    ScriptedServer& server = Serve(Join(
+        {LoginScript(), UpToRetr("150 Opening\r\n"),
+         {S::AcceptData(), S::SendData(kPart), S::Hold(), S::SendData(kPayload.substr(kPart.size())),
+          S::CloseData(), S::Send("226 Transfer complete\r\n")},
+         kProbe}));
+    ASSERT_EQ(Open(), 1);
+    std::string local = local_ / "local.bin";
+    ASSERT_EQ(ftpDownload(1, "remote.bin", local.c_str(), 1), 1);
+    WaitForStatus(1, static_cast<int32_t>(kPart.size()));
+    std::atomic<int32_t> made{-1};
+    std::thread command([&] { made = ftpMakeDirectory(1, "probe"); });
+    server.Release();
+    command.join();
+    EXPECT_EQ(made.load(), 1);
+    EXPECT_EQ(ftpAwaitDownload(1), -3);
+    EXPECT_EQ(ReadBytes(local), kPayload);
+    std::vector<std::string> commands = LoginThen(kRetr);
+    commands.push_back("MKD probe");
+    EXPECT_EQ(CommandsAfterClose(), commands);
 }
 
 }  // namespace

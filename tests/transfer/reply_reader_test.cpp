@@ -32,7 +32,7 @@ std::vector<std::string> ReadAll(std::vector<std::string> pieces)
     std::vector<std::string> lines;
     for (;;) {
         std::string line;
-        bool read = reader.ReadLine(receive, std::chrono::seconds(1), line);
+        bool read = reader.ReadLine(receive, Clock::now() + std::chrono::seconds(1), line);
         if (!read && next == pieces.size()) return lines;
         lines.push_back(read ? line : kFailed);
     }

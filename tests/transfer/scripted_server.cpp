@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <stdexcept>
 
@@ -35,13 +36,15 @@ uint16_t PortOf(int fd)
     return ntohs(address.sin_port);
 }
 
-void SendAll(int fd, const std::string& bytes)
+// False when the client has gone; the test sees that on its side.
+bool SendAll(int fd, const std::string& bytes)
 {
     for (size_t sent = 0; sent < bytes.size();) {
         ssize_t count = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (count <= 0) return;  // the client has gone; the test sees that on its side
+        if (count <= 0) return false;
         sent += static_cast<size_t>(count);
     }
+    return true;
 }
 
 void CloseFd(int& fd)
@@ -82,9 +85,9 @@ ScriptedServer::~ScriptedServer()
     CloseFd(listener_);
 }
 
-std::string ScriptedServer::PassiveReply() const
+std::string ScriptedServer::PassiveReply(const std::string& host) const
 {
-    return "227 Entering Passive Mode (127,0,0,1," + std::to_string(dataPort_ / 256) + "," +
+    return "227 Entering Passive Mode (" + host + "," + std::to_string(dataPort_ / 256) + "," +
            std::to_string(dataPort_ % 256) + ")\r\n";
 }
 
@@ -124,7 +127,11 @@ bool ScriptedServer::Play(const Action& action)
 {
     switch (action.kind) {
     case Action::Kind::Send: SendAll(control_, action.text); return true;
-    case Action::Kind::SendPassive: SendAll(control_, PassiveReply()); return true;
+    case Action::Kind::Repeat:
+        while (!stop_ && SendAll(control_, action.text))
+            std::this_thread::sleep_for(std::chrono::milliseconds(action.milliseconds));
+        return false;
+    case Action::Kind::SendPassive: SendAll(control_, PassiveReply(action.text)); return true;
     case Action::Kind::Receive: return ReceiveLine();
     case Action::Kind::Pause:
         std::this_thread::sleep_for(std::chrono::milliseconds(action.milliseconds));
@@ -137,6 +144,7 @@ bool ScriptedServer::Play(const Action& action)
         data_ = accept4(dataListener_, nullptr, nullptr, SOCK_CLOEXEC);
         return data_ >= 0;
     case Action::Kind::SendData: SendAll(data_, action.text); return true;
+    case Action::Kind::StreamData: return Stream(data_);
     case Action::Kind::CloseData: CloseFd(data_); return true;
     case Action::Kind::ResetData: {
         linger cut{1, 0};
@@ -144,6 +152,20 @@ bool ScriptedServer::Play(const Action& action)
         CloseFd(data_);
         return true;
     }
+    }
+    return false;
+}
+
+// Sends without end, in steps that let the destructor stop the thread; true once the client
+// closed the connection.
+bool ScriptedServer::Stream(int fd)
+{
+    const std::string chunk(65536, kStreamByte);
+    while (!stop_) {
+        pollfd entry{fd, POLLOUT, 0};
+        if (poll(&entry, 1, 20) <= 0) continue;
+        ssize_t count = send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return true;
     }
     return false;
 }

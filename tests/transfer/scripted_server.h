@@ -15,15 +15,23 @@
 class ScriptedServer {
 public:
     struct Action {
-        enum class Kind { Send, SendPassive, Receive, Pause, Hold, AcceptData, SendData, CloseData, ResetData };
+        enum class Kind {
+            Send, Repeat, SendPassive, Receive, Pause, Hold, AcceptData, SendData, StreamData, CloseData, ResetData
+        };
         Kind kind;
         std::string text;
         int milliseconds = 0;
     };
     // Sends text on the control connection.
     static Action Send(std::string text) { return {Action::Kind::Send, std::move(text)}; }
-    // Sends PassiveReply().
-    static Action SendPassive() { return {Action::Kind::SendPassive, {}}; }
+    // Sends text every so many milliseconds for as long as the client listens.
+    static Action Repeat(std::string text, int milliseconds)
+    {
+        return {Action::Kind::Repeat, std::move(text), milliseconds};
+    }
+    // Sends PassiveReply(host): by default the reply names the loopback address the server
+    // listens on.
+    static Action SendPassive(std::string host = "127,0,0,1") { return {Action::Kind::SendPassive, std::move(host)}; }
     // Reads one command line and records it.
     static Action Receive() { return {Action::Kind::Receive, {}}; }
     // Waits a little, so the pieces sent before and after arrive apart.
@@ -33,6 +41,9 @@ public:
     // Accepts the client's data connection on the passive port.
     static Action AcceptData() { return {Action::Kind::AcceptData, {}}; }
     static Action SendData(std::string bytes) { return {Action::Kind::SendData, std::move(bytes)}; }
+    // Sends kStreamByte on the data connection without end, until the client closes it.
+    static Action StreamData() { return {Action::Kind::StreamData, {}}; }
+    static constexpr char kStreamByte = 'd';
     // Ends the data connection in order, or cuts it with a reset.
     static Action CloseData() { return {Action::Kind::CloseData, {}}; }
     static Action ResetData() { return {Action::Kind::ResetData, {}}; }
@@ -45,8 +56,9 @@ public:
 
     uint16_t port() const { return port_; }
     uint16_t dataPort() const { return dataPort_; }
-    // "227 Entering Passive Mode (127,0,0,1,p1,p2)" with CR LF, for the passive port.
-    std::string PassiveReply() const;
+    // "227 Entering Passive Mode (127,0,0,1,p1,p2)" with CR LF, for the passive port; host
+    // gives other first four numbers.
+    std::string PassiveReply(const std::string& host = "127,0,0,1") const;
     // Lets one Hold pass.
     void Release() { release_.release(); }
     // Waits until the client closed the control connection, then gives every recorded line.
@@ -57,6 +69,7 @@ private:
     bool Play(const Action& action);
     bool ReceiveLine();
     bool WaitReadable(int fd);
+    bool Stream(int fd);
 
     std::vector<Action> script_;
     int listener_ = -1;
