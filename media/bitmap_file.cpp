@@ -4,7 +4,8 @@
 
 namespace {
 constexpr int64_t kMaxSide = 32767;
-constexpr int64_t kMaxPixels = int64_t{1} << 24;
+// 2048 x 2048: four times the largest screen, 16 MB of pixels at most.
+constexpr int64_t kMaxPixels = int64_t{1} << 22;
 
 uint32_t U16(std::span<const uint8_t> b, std::size_t at)
 {

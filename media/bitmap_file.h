@@ -15,5 +15,5 @@ struct BitmapImage {
 // Uncompressed images of 1, 4, 8, 16, 24 or 32 bits per pixel (16 and 32 also with bit masks),
 // rows bottom-up or top-down, palettes expanded. Nothing for other formats and for files whose
 // headers, palette or pixel rows do not fit inside the bytes; at most 32767 pixels a side and
-// 2^24 pixels in all.
+// 2^22 pixels in all.
 std::optional<BitmapImage> DecodeBitmap(std::span<const uint8_t> bytes);

@@ -17,6 +17,7 @@ void OpaqueRuns::Find(const uint32_t* pixels, int32_t width, int32_t height, uin
         }
         rowStart_.push_back(runs_.size());
     }
+    runs_.shrink_to_fit();  // a busy pattern may leave half the growth unused
 }
 
 void OpaqueRuns::CopyRow(int32_t row, int32_t from, int32_t count, const uint32_t* src, uint32_t* dst) const

@@ -6,5 +6,6 @@
 #include <string_view>
 #include <vector>
 
-// Nothing for a missing or unreadable file or one larger than the limit.
+// Nothing for a missing or unreadable file or one larger than the limit. May throw
+// std::bad_alloc; the loaders turn that into a failed load.
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view systemName, std::size_t limit);

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 // Pixels are converted once, at load, to the screen's format, so every draw is a plain copy.
@@ -30,7 +31,9 @@ struct Sprite {
 constexpr int32_t kNumbers = 65536;
 // Handles lie far above the numbers, so that a handle never names a numbered sprite.
 constexpr int32_t kHandleBase = 0x100000;
-constexpr std::size_t kFileLimit = 128u << 20;
+// What one bitmap may take: the file read whole (a 32-bit image of the largest size the decoder
+// takes is 16 MB), then at most 16 MB of pixels and as much again for the opaque runs.
+constexpr std::size_t kFileLimit = 32u << 20;
 
 std::vector<std::unique_ptr<Sprite>> numbered(64);
 std::vector<std::unique_ptr<Sprite>> handled;
@@ -42,6 +45,21 @@ Sprite* Find(int32_t sprite)
     if (sprite >= kHandleBase && sprite - kHandleBase < static_cast<int32_t>(handled.size()))
         return handled[sprite - kHandleBase].get();
     return nullptr;
+}
+
+// Reads and decodes one bitmap file; may throw std::bad_alloc.
+std::unique_ptr<Sprite> LoadSprite(std::string_view fileName)
+{
+    const auto bytes = ReadWholeFile(fileName, kFileLimit);
+    if (!bytes) return nullptr;
+    auto image = DecodeBitmap(*bytes);
+    if (!image) return nullptr;
+    auto loaded = std::make_unique<Sprite>();
+    loaded->pixels = std::move(image->pixels);
+    loaded->width = static_cast<int16_t>(image->width);
+    loaded->height = static_cast<int16_t>(image->height);
+    loaded->SetKey(defaultKey);
+    return loaded;
 }
 
 int32_t Draw(int32_t sprite, int32_t x, int32_t y, bool transparent)
@@ -87,22 +105,19 @@ int32_t spriteLoad(int32_t sprite, std::string_view fileName, int32_t /*mode*/)
 {
     if (sprite != -1 && (sprite < 0 || sprite >= kNumbers)) return 0;
     if (sprite >= 0 && sprite < static_cast<int32_t>(numbered.size())) numbered[sprite].reset();
-    const auto bytes = ReadWholeFile(fileName, kFileLimit);
-    if (!bytes) return 0;
-    auto image = DecodeBitmap(*bytes);
-    if (!image) return 0;
-    auto loaded = std::make_unique<Sprite>();
-    loaded->pixels = std::move(image->pixels);
-    loaded->width = static_cast<int16_t>(image->width);
-    loaded->height = static_cast<int16_t>(image->height);
-    loaded->SetKey(defaultKey);
-    if (sprite == -1) {
-        handled.push_back(std::move(loaded));
-        return kHandleBase + static_cast<int32_t>(handled.size()) - 1;
+    try {
+        auto loaded = LoadSprite(fileName);
+        if (!loaded) return 0;
+        if (sprite == -1) {
+            handled.push_back(std::move(loaded));
+            return kHandleBase + static_cast<int32_t>(handled.size()) - 1;
+        }
+        if (sprite >= static_cast<int32_t>(numbered.size())) numbered.resize(sprite + 1);
+        numbered[sprite] = std::move(loaded);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        return 0;  // the game goes on without this image
     }
-    if (sprite >= static_cast<int32_t>(numbered.size())) numbered.resize(sprite + 1);
-    numbered[sprite] = std::move(loaded);
-    return 1;
 }
 
 int32_t spriteSetTransparentColor(int32_t sprite, int32_t color)
@@ -113,7 +128,12 @@ int32_t spriteSetTransparentColor(int32_t sprite, int32_t color)
     }
     Sprite* s = Find(sprite);
     if (s == nullptr) return 0;
-    s->SetKey(pixelOfColor(color));
+    try {
+        s->SetKey(pixelOfColor(color));
+    } catch (const std::bad_alloc&) {
+        s->runs = {};  // keyed draws show nothing of it rather than end the game
+        return 0;
+    }
     return 1;
 }
 

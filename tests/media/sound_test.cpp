@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 class Sound : public ::testing::Test {
 protected:
@@ -63,6 +68,71 @@ TEST_F(Sound, BrokenOrMissingFilesLeaveTheNumberEmpty)
     EXPECT_EQ(soundPlay(1), 0);
     EXPECT_EQ(soundPlay(-1), 0);
     EXPECT_EQ(soundPlay(99), 0);
+}
+
+TEST_F(Sound, ConvertedSizeFollowsTheFrameCount)
+{
+    // 80000 frames at 8000 Hz become 441000 frames of 16-bit stereo at the mixer's 44100 Hz.
+    ASSERT_EQ(soundLoad(2, LongWave()), 1);
+    EXPECT_NEAR(static_cast<double>(soundProbe(2).length), 441000.0 * 4, 64 * 4);
+}
+
+// A short file at a low rate asks for hundreds of megabytes once resampled: refused before
+// anything is allocated, and the number stays silent.
+TEST_F(Sound, HostileRateIsRefusedBySize)
+{
+    struct Case {
+        int channels, rate, bits;
+        std::size_t bytes;
+    };
+    for (const Case c : {Case{1, 1000, 8, 2u << 20}, Case{1, 1000, 8, 3u << 20}, Case{8, 1000, 8, 1u << 20}}) {
+        const auto name = folder.Write("hostile.wav", BuildWave(c.channels, c.rate, c.bits, std::vector<uint8_t>(c.bytes, 128)));
+        EXPECT_EQ(soundLoad(0, name), 0) << c.bytes << " bytes at " << c.rate << " Hz";
+        EXPECT_EQ(soundPlay(0), 0);
+    }
+    // A wave just inside the bound still loads: 16 MB of output are 95 s at 44100 Hz.
+    EXPECT_EQ(soundLoad(0, folder.Write("long.wav", BuildWave(1, 1000, 8, std::vector<uint8_t>(90000, 128)))), 1);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KROM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KROM_ASAN 1
+#endif
+#endif
+
+// Bytes of address space the process holds now.
+std::size_t AddressSpace()
+{
+    std::size_t pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%zu", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Under a memory limit that the conversion cannot fit into, the load fails with 0 and the
+// game goes on; before, the uncaught allocation failure ended the process.
+TEST_F(Sound, AllocationFailureFailsTheLoad)
+{
+#ifdef KROM_ASAN
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
+#else
+    // A fresh process: memory freed by earlier tests would still be mapped and serve the load.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // 1 MB of 8-bit mono at 44100 Hz becomes 4 MB; the limit leaves 3 MB.
+    const auto name = folder.Write("big.wav", BuildWave(1, 44100, 8, std::vector<uint8_t>(1u << 20, 128)));
+    const auto loadLimited = [&name] {
+        const rlimit limit{AddressSpace() + (3u << 20), RLIM_INFINITY};
+        setrlimit(RLIMIT_AS, &limit);
+        const int32_t loaded = soundLoad(0, name);
+        const int32_t played = soundPlay(0);
+        std::_Exit(loaded == 0 && played == 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(loadLimited(), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST(SoundWithoutStart, ReportsNothing)
