@@ -60,14 +60,18 @@ bool Fill(TextFile& f)
     return n > 0;
 }
 
+// Only regular files hold data. A FIFO, a device or a folder in the place of a data file is no
+// file at all: it is checked before opening (opening a device can act on it), and again on the
+// opened descriptor, which is opened non-blocking so that a FIFO swapped in meanwhile cannot stall.
 int32_t Open(int32_t number, std::string_view name, int flags)
 {
     fileClose(number);
-    const int fd = ::open(MapPath(name).c_str(), flags | O_CLOEXEC, 0644);
-    if (fd < 0) return 0;
-    // A folder opens for reading on POSIX but holds no lines: treat it as no file at all.
+    const std::string path = MapPath(name);
     struct stat info;
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return 0;
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return 0;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
         ::close(fd);
         return 0;
     }
@@ -140,7 +144,9 @@ int32_t fileClose(int32_t number)
     TextFile* f = Find(number);
     if (f == nullptr) return 0;
     Flush(*f);
-    const bool ok = !f->writeFailed && ::close(f->fd) == 0;
+    // The descriptor is closed whatever happened to the writes, and a failure still reported.
+    const bool closed = ::close(f->fd) == 0;
+    const bool ok = !f->writeFailed && closed;
     files.erase(number);
     return ok ? 1 : 0;
 }

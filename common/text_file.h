@@ -3,6 +3,7 @@
 // a 4096-byte buffer that reaches the disk at close. Names are the system's own file names
 // (Windows-1252, backslashes) and go through MapPath. Re-using a number closes its old file
 // first; an operation on a number that names no open file does nothing and returns 0.
+// Only regular files are files here: a folder, FIFO or device at the name opens as no file.
 // Used from one thread at a time.
 #include <cstdint>
 #include <string>
@@ -24,6 +25,6 @@ int32_t fileWriteLine(int32_t number, std::string_view text);
 int32_t fileWrite(int32_t number, std::string_view text);
 // 1 when no byte is left to read, else 0 (also 0 for an unknown number).
 int32_t fileEof(int32_t number);
-// Writes what is buffered and closes. 1 when everything reached the disk, else 0.
+// Writes what is buffered and closes, in every case. 1 when everything was written, else 0.
 int32_t fileClose(int32_t number);
 void fileCloseAll();

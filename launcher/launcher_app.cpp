@@ -58,7 +58,10 @@ void LauncherApp::OnMainControl(int id)
 {
     switch (id) {
     case mainClose: Quit(); break;
-    case mainUpdates: hooks.runUpdater(window); break;
+    case mainUpdates:
+        // A new program comes with a new version: the panel shows it once the layout is new.
+        if (hooks.runUpdater(window)) BuildMainLayout();
+        break;
     case mainStart:
         // Whether or not the game could be started, the launcher ends at once and silently;
         // the window goes with the process.

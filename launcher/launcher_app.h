@@ -15,7 +15,7 @@ class MessageBoxes;
 struct LauncherHooks {
     MessageBoxes* boxes = nullptr;
     std::function<bool()> startGame;                 // start the game program, not waited for
-    std::function<void(QWidget* parent)> runUpdater; // one update check
+    std::function<bool(QWidget* parent)> runUpdater; // one update check; true: program replaced
     std::function<void()> end;                       // the end path: leave the event loop
 };
 

@@ -21,7 +21,7 @@ int main(int argc, char* argv[])
     LauncherHooks hooks;
     hooks.boxes = &boxes;
     hooks.startGame = StartGameProgram;
-    hooks.runUpdater = [&](QWidget* parent) { RunUpdater(updater, boxes, parent); };
+    hooks.runUpdater = [&](QWidget* parent) { return RunUpdater(updater, boxes, parent); };
     hooks.end = [] { QCoreApplication::exit(0); };
 
     {

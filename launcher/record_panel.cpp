@@ -35,11 +35,18 @@ int32_t ReadLastGame(LastGame& game)
     return 1;
 }
 
-int32_t ReadDisplayVersion()
+int32_t ReadInstalledVersion(int32_t& version)
 {
     if (!OpenCreatingMissing(versionFile, localVersionFileName)) return 0;
-    const int32_t version = IntegerValue32(fileReadLine(versionFile));
+    version = IntegerValue32(fileReadLine(versionFile));
     fileClose(versionFile);
+    return 1;
+}
+
+int32_t ReadDisplayVersion()
+{
+    int32_t version = 0;
+    ReadInstalledVersion(version);
     return version;
 }
 

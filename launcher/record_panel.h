@@ -26,6 +26,8 @@ int32_t ReadLastGame(LastGame& game);
 // The number on the first line of "LocVersion.txt" (plain text, created empty when missing);
 // 0 when it can't be opened or holds no number.
 int32_t ReadDisplayVersion();
+// The same number into `version`; 0 and `version` untouched when the file can't be opened.
+int32_t ReadInstalledVersion(int32_t& version);
 
 // The ten lines of the panel, in Windows-1252; the score comes before the kills.
 std::string PanelText(const LastGame& game, int32_t displayVersion);

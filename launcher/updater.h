@@ -1,15 +1,14 @@
 #pragma once
-// The update check behind the main layout's updates button: fetches the server's version and,
-// when it differs from the installed one, the game program.
-#include <cstdint>
+// The update check behind the main layout's updates button, on the real boxes and progress
+// window, against the update server this build was made for (KROM_UPDATE_HOST).
+#include "launcher/update_check.h"
 
 class MessageBoxes;
 class QWidget;
 
-// What the updater keeps from one check to the next within a run.
-struct UpdaterState {
-    int32_t remoteVersion = 0;
-};
+// The update server's host name, chosen when the launcher is built.
+const char* UpdateHost();
 
-// Runs one check; its boxes are modal over `parent`.
-void RunUpdater(UpdaterState& state, MessageBoxes& boxes, QWidget* parent);
+// Runs one check; its boxes and progress window are modal over `parent`. True when the game
+// program was replaced, so the main layout should be built again to show the new version.
+bool RunUpdater(UpdaterState& state, MessageBoxes& boxes, QWidget* parent);

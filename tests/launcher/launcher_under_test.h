@@ -16,6 +16,7 @@ struct LauncherUnderTest {
     FakeBoxes boxes;
     int gameStarts = 0;
     int updaterRuns = 0;
+    bool updaterReplaces = false; // what the updater reports: the program was replaced
     int ends = 0;
     QWidget* updaterParent = nullptr;
     std::unique_ptr<LauncherApp> app;
@@ -25,7 +26,7 @@ struct LauncherUnderTest {
         LauncherHooks hooks;
         hooks.boxes = &boxes;
         hooks.startGame = [this] { ++gameStarts; return false; };
-        hooks.runUpdater = [this](QWidget* parent) { ++updaterRuns; updaterParent = parent; };
+        hooks.runUpdater = [this](QWidget* parent) { ++updaterRuns; updaterParent = parent; return updaterReplaces; };
         hooks.end = [this] { ++ends; };
         app = std::make_unique<LauncherApp>(hooks);
     }

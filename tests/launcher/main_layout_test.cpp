@@ -26,6 +26,7 @@ private slots:
     void startButtonStartsAndEnds();
     void startingTheGame();
     void updatesAndVisit();
+    void updateRebuildsTheLayoutAfterAReplacement();
     void optionsAndBackReReadTheFiles();
     void networkStartFailure();
 };
@@ -159,6 +160,28 @@ void MainLayoutTest::updatesAndVisit()
     QVERIFY(box.text.find("://") != std::string::npos);
     QCOMPARE(launcher.app->CurrentLayout(), LauncherApp::Layout::main);
     QCOMPARE(launcher.ends, 0);
+}
+
+// The panel shows the version that came with a new program; a check without one keeps the
+// window as it is.
+void MainLayoutTest::updateRebuildsTheLayoutAfterAReplacement()
+{
+    LauncherUnderTest launcher;
+    PutFile("LocVersion.txt", "4");
+    launcher.app->BuildMainLayout();
+    const LauncherWindow* first = launcher.Window();
+    PutFile("LocVersion.txt", "5");
+    launcher.Click(2);
+    QCOMPARE(launcher.Window(), first);
+    QVERIFY(Panel(launcher.Window())->text().startsWith("Gameversion: 4\n"));
+
+    launcher.updaterReplaces = true;
+    launcher.Click(2);
+    QCOMPARE(launcher.updaterRuns, 2);
+    QVERIFY(launcher.Window() != first);
+    QVERIFY(launcher.Window()->isVisible());
+    QCOMPARE(launcher.app->CurrentLayout(), LauncherApp::Layout::main);
+    QVERIFY(Panel(launcher.Window())->text().startsWith("Gameversion: 5\n"));
 }
 
 void MainLayoutTest::optionsAndBackReReadTheFiles()

@@ -152,6 +152,13 @@ bool ScriptedServer::Play(const Action& action)
         CloseFd(data_);
         return true;
     }
+    case Action::Kind::NextControl:
+        while (ReceiveLine()) {
+        }
+        CloseFd(control_);
+        if (stop_ || !WaitReadable(listener_)) return false;
+        control_ = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        return control_ >= 0;
     }
     return false;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A small FTP server of our own that plays a script, for replies a real server will not give
-// on demand. It accepts one control connection on a free loopback port and runs the actions
-// in order on its own thread; after the script it records further command lines until the
-// client closes the connection.
+// on demand. It accepts one control connection (one more at each NextControl) on a free
+// loopback port and runs the actions in order on its own thread; after the script it records
+// further command lines until the client closes the connection.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -16,7 +16,8 @@ class ScriptedServer {
 public:
     struct Action {
         enum class Kind {
-            Send, Repeat, SendPassive, Receive, Pause, Hold, AcceptData, SendData, StreamData, CloseData, ResetData
+            Send, Repeat, SendPassive, Receive, Pause, Hold, AcceptData, SendData, StreamData, CloseData, ResetData,
+            NextControl
         };
         Kind kind;
         std::string text;
@@ -47,6 +48,9 @@ public:
     // Ends the data connection in order, or cuts it with a reset.
     static Action CloseData() { return {Action::Kind::CloseData, {}}; }
     static Action ResetData() { return {Action::Kind::ResetData, {}}; }
+    // Records lines until the client closes the control connection, then accepts its next one:
+    // one script can serve a client that logs in again.
+    static Action NextControl() { return {Action::Kind::NextControl, {}}; }
 
     // The passive port is preferredDataPort when that is free, else any free port.
     explicit ScriptedServer(std::vector<Action> script, uint16_t preferredDataPort = 0);

@@ -1,0 +1,35 @@
+#include "launcher/await_download.h"
+
+#include "transfer/ftp.h"
+
+DownloadEnd AwaitDownload(int32_t number, UpdateProgress& progress, const AwaitOptions& options)
+{
+    const auto start = std::chrono::steady_clock::now();
+    bool shown = false;
+    DownloadEnd end = DownloadEnd::failed;
+    for (;;) {
+        if (!ftpIsOpen(number)) break; // nothing left to wait for
+        const int32_t status = transferStatus(number);
+        if (status == -3 || status == -2) {
+            // The status is set as the transfer's last step; wait for its thread to let go.
+            end = ftpAwaitDownload(number) == -3 ? DownloadEnd::finished : DownloadEnd::failed;
+            break;
+        }
+        if (options.sizeLimit >= 0 && status > options.sizeLimit) {
+            ftpClose(number);
+            end = DownloadEnd::cancelled;
+            break;
+        }
+        if (shown || std::chrono::steady_clock::now() - start >= options.showAfter) {
+            progress.Show(options.fileName, status < 0 ? 0 : status);
+            shown = true;
+        }
+        if (progress.Wait(static_cast<int>(options.refreshEvery.count()))) {
+            ftpClose(number); // returns once the download has stopped
+            end = DownloadEnd::cancelled;
+            break;
+        }
+    }
+    progress.Hide();
+    return end;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The update check behind the main layout's updates button, as plain code: fetch the server's
+// "Version.txt", compare it with "LocVersion.txt", and when they differ fetch the game program
+// and put it in place of the old one. Boxes and the progress window come in through
+// interfaces, so tests run the whole sequence against a real server without a window.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class MessageBoxes;
+class QWidget;
+class UpdateProgress;
+
+inline constexpr int32_t updateConnection = 1;
+inline constexpr const char* updateAccount = "quillmarsh-games";
+inline constexpr const char* updatePassword = "pldmqo283";
+inline constexpr const char* updateFolder = "HRM9&fycm196517&sz_xt_x496003609&";
+inline constexpr const char* remoteVersionFileName = "Version.txt";
+inline constexpr const char* onlineVersionFileName = "OnVersion.txt";
+// A version file is one short line; a server offering more is not believed.
+inline constexpr int64_t versionFileLimit = 64 * 1024;
+
+inline constexpr const char* updaterCaption = "KRM Updater";
+inline constexpr const char* noUpdateText = "Keine Updates verf\xFCgbar"; // Windows-1252
+inline constexpr const char* updateDoneText = "Update erfolgreich!";
+inline constexpr const char* updateFailedText = "Update fehlgeschlagen!";
+
+// What the updater keeps from one check to the next within a run.
+struct UpdaterState {
+    int32_t remoteVersion = 0;
+};
+
+// Decides whether a downloaded game program may be installed. It is called while the update
+// connection is still open in the remote folder (so it may fetch more from there), with the
+// system name of the downloaded temporary file.
+using InstallCheck = std::function<bool(std::string_view downloadedFile)>;
+
+struct UpdaterDependencies {
+    std::string host;                    // the update server, port 21
+    MessageBoxes* boxes = nullptr;
+    QWidget* parent = nullptr;           // the boxes are modal over it
+    UpdateProgress* progress = nullptr;
+    InstallCheck mayInstall;             // empty: every complete download may be installed
+};
+
+enum class UpdateResult {
+    silent,      // no connection, no version, or a version that could not be read: nothing changed
+    upToDate,    // "Keine Updates verfügbar"; "LocVersion.txt" holds the server's version text
+    replaced,    // the game program was replaced: "Update erfolgreich!"
+    failed,      // "Update fehlgeschlagen!": the old program is as it was
+};
+
+// Runs one check in the current working folder on connection 1 and shows its one box, if any.
+UpdateResult RunUpdateCheck(UpdaterState& state, const UpdaterDependencies& dependencies);

@@ -1,0 +1,19 @@
+#pragma once
+// What the player sees while the updater waits for a download: a small modal "KRM Updater"
+// window with the bytes received so far and an "Abbrechen" button. Behind this interface so
+// the update sequence runs in tests without a window.
+#include <cstdint>
+#include <string>
+
+class UpdateProgress {
+public:
+    virtual ~UpdateProgress() = default;
+    // Shows the window, or refreshes it, with the file being fetched (Windows-1252) and the
+    // bytes received so far.
+    virtual void Show(const std::string& fileName, int64_t bytesReceived) = 0;
+    // Lets the screen go on painting for about `milliseconds` while clicks and keys stay
+    // blocked (but for the window's own button). True once "Abbrechen" was pressed.
+    virtual bool Wait(int milliseconds) = 0;
+    // Takes the window away; nothing happens when it was never shown.
+    virtual void Hide() = 0;
+};

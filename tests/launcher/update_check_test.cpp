@@ -1,0 +1,337 @@
+// The update check end to end, in a working folder of its own, against Debian's pyftpdlib and,
+// for a cut and a slow transfer, the scripted server: what it fetches, which files it changes,
+// which box it shows.
+#include "launcher/update_check.h"
+
+#include "fake_boxes.h"
+#include "launcher/game_program.h"
+#include "launcher/record_panel.h"
+#include "launcher/update_progress.h"
+#include "local_ftp_server.h"
+#include "scripted_server.h"
+#include "temp_folder.h"
+#include "transfer/ftp.h"
+#include "transfer/ftp_testing.h"
+#include "work_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Waits without a window: records what the window would show, and presses "Abbrechen" once
+// the game program has begun to arrive when told to.
+class FakeProgress : public UpdateProgress {
+public:
+    struct Shown {
+        std::string fileName;
+        int64_t bytes;
+    };
+    std::vector<Shown> shown;
+    bool cancelOnProgramBytes = false;
+    bool visible = false;
+
+    void Show(const std::string& fileName, int64_t bytes) override
+    {
+        shown.push_back({fileName, bytes});
+        visible = true;
+    }
+    bool Wait(int) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return cancelOnProgramBytes && !shown.empty() && shown.back().fileName == gameProgramName &&
+               shown.back().bytes > 0;
+    }
+    void Hide() override { visible = false; }
+};
+
+const std::string oldProgram = "#!/bin/sh\necho old game\n";
+
+// The files in the working folder, by name.
+std::set<std::string> FolderNames()
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::current_path()))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+mode_t ModeOf(const std::string& name)
+{
+    struct stat info {};
+    ::stat(name.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+class UpdateCheck : public testing::Test {
+protected:
+    void SetUp() override { ftpUseTimeLimitForTesting(std::chrono::seconds(5)); }
+    void TearDown() override
+    {
+        networkStop();
+        ftpUsePortForTesting(0);
+        ftpUseTimeLimitForTesting(std::chrono::milliseconds(0));
+    }
+
+    // The game folder as an installed launcher has it.
+    void Installed(const std::string& localVersion, std::optional<std::string> program = oldProgram)
+    {
+        PutFile(localVersionFileName, localVersion);
+        if (program) {
+            PutFile(gameProgramName, *program);
+            fs::permissions(gameProgramName, fs::perms(0750));
+        }
+    }
+
+    UpdateResult Check()
+    {
+        UpdaterDependencies dependencies;
+        dependencies.host = "127.0.0.1";
+        dependencies.boxes = &boxes;
+        dependencies.progress = &progress;
+        dependencies.mayInstall = mayInstall;
+        return RunUpdateCheck(state, dependencies);
+    }
+
+    // The one box shown, or "" when none was.
+    std::string OnlyBox() const
+    {
+        if (boxes.shown.empty()) return "";
+        EXPECT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, updaterCaption);
+        return boxes.shown[0].text;
+    }
+
+    WorkFolder folder;
+    FakeBoxes boxes;
+    FakeProgress progress;
+    UpdaterState state;
+    InstallCheck mayInstall;
+};
+
+// pyftpdlib serving the update server's folder.
+class RealUpdateServer : public UpdateCheck {
+protected:
+    void Serve(std::optional<std::string> version, std::optional<std::string> program)
+    {
+        const fs::path remote = root.path() / updateFolder;
+        fs::create_directory(remote);
+        if (version) WriteBytes((remote / remoteVersionFileName).string(), *version);
+        if (program) WriteBytes((remote / gameProgramName).string(), *program);
+        server = std::make_unique<LocalFtpServer>(root.path().string());
+        ftpUsePortForTesting(server->port());
+    }
+
+    TempFolder root;
+    std::unique_ptr<LocalFtpServer> server;
+};
+
+TEST_F(RealUpdateServer, EqualVersionsFetchNoProgram)
+{
+    Serve("5\r\n", "new program that must not come");
+    Installed("5\r\nwhat an older launcher left");
+    EXPECT_EQ(Check(), UpdateResult::upToDate);
+    EXPECT_EQ(OnlyBox(), "Keine Updates verf\xFCgbar");
+    EXPECT_EQ(FileBytes(localVersionFileName), "5"); // the server's text, without a line end
+    EXPECT_EQ(FileBytes(onlineVersionFileName), "5\r\n");
+    EXPECT_EQ(FileBytes(gameProgramName), oldProgram);
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
+}
+
+// Any difference is an update; the second check then finds nothing new.
+TEST_F(RealUpdateServer, DifferentVersionReplacesTheProgram)
+{
+    const std::string newProgram = PatternBytes(300 * 1024, 9);
+    struct Case {
+        const char* what;
+        const char* remote;
+        const char* local;
+        std::optional<std::string> program; // the installed one, mode 0750
+    };
+    const Case cases[] = {
+        {"higher", "7\r\n", "5", oldProgram},
+        {"lower", "3", "5\r\n", oldProgram},
+        {"first install", "1\r\n", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkFolder caseFolder;
+        boxes.shown.clear();
+        fs::remove_all(root.path() / updateFolder);
+        Serve(c.remote, newProgram);
+        Installed(c.local, c.program);
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+
+        EXPECT_EQ(Check(), UpdateResult::replaced);
+        EXPECT_EQ(OnlyBox(), "Update erfolgreich!");
+        EXPECT_TRUE(FileBytes(gameProgramName) == newProgram);
+        // The old program's permissions, or 0755 for a first one.
+        EXPECT_EQ(ModeOf(gameProgramName), c.program ? 0750u : (0755u & ~mask));
+        const std::string versionLine = std::string(c.remote).substr(0, 1);
+        EXPECT_EQ(FileBytes(localVersionFileName), versionLine);
+        EXPECT_EQ(state.remoteVersion, std::stoi(versionLine));
+        EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
+
+        boxes.shown.clear();
+        EXPECT_EQ(Check(), UpdateResult::upToDate);
+        EXPECT_EQ(OnlyBox(), noUpdateText);
+        networkStop();
+        server.reset();
+    }
+}
+
+// A failed or refused version fetch changes nothing and says nothing.
+TEST_F(RealUpdateServer, NoVersionChangesNothing)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::string> version;
+    };
+    const Case cases[] = {
+        {"no Version.txt", std::nullopt},
+        {"a version file far too long", std::string(versionFileLimit + 1, '7')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkFolder caseFolder;
+        fs::remove_all(root.path() / updateFolder);
+        Serve(c.version, "new program");
+        Installed("5\r\n");
+        EXPECT_EQ(Check(), UpdateResult::silent);
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(FileBytes(localVersionFileName), "5\r\n");
+        EXPECT_EQ(FileBytes(gameProgramName), oldProgram);
+        EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, gameProgramName}));
+        EXPECT_FALSE(progress.visible);
+        boxes.shown.clear();
+        networkStop();
+        server.reset();
+    }
+}
+
+// A new folder on the server: the check makes it ("MKD ") and finds nothing in it.
+TEST_F(RealUpdateServer, MakesTheRemoteFolder)
+{
+    server = std::make_unique<LocalFtpServer>(root.path().string());
+    ftpUsePortForTesting(server->port());
+    Installed("5");
+    EXPECT_EQ(Check(), UpdateResult::silent);
+    EXPECT_TRUE(fs::is_directory(root.path() / updateFolder));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(RealUpdateServer, NoProgramOnTheServerKeepsTheOldOne)
+{
+    Serve("6", std::nullopt);
+    Installed("5");
+    EXPECT_EQ(Check(), UpdateResult::failed);
+    EXPECT_EQ(OnlyBox(), "Update fehlgeschlagen!");
+    EXPECT_EQ(FileBytes(gameProgramName), oldProgram);
+    EXPECT_EQ(ModeOf(gameProgramName), 0750u);
+    EXPECT_EQ(FileBytes(localVersionFileName), "5");
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
+}
+
+// The install check sees the complete download while the connection is still open, and a no
+// keeps the old program.
+TEST_F(RealUpdateServer, InstallCheckDecides)
+{
+    Serve("6", "new program");
+    for (bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed ? "allowed" : "refused");
+        Installed("5");
+        boxes.shown.clear();
+        std::vector<std::string> seen;
+        mayInstall = [&](std::string_view downloaded) {
+            seen.push_back(FileBytes(std::string(downloaded)));
+            EXPECT_EQ(ftpIsOpen(updateConnection), 1);
+            return allowed;
+        };
+        EXPECT_EQ(Check(), allowed ? UpdateResult::replaced : UpdateResult::failed);
+        EXPECT_EQ(seen, std::vector<std::string>{"new program"});
+        EXPECT_EQ(FileBytes(gameProgramName), allowed ? "new program" : oldProgram);
+        EXPECT_EQ(FileBytes(localVersionFileName), allowed ? "6" : "5");
+        EXPECT_EQ(OnlyBox(), allowed ? updateDoneText : updateFailedText);
+        EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
+    }
+}
+
+TEST_F(UpdateCheck, UnreachableServerIsSilent)
+{
+    ftpUsePortForTesting(FreeLoopbackPort()); // nothing listens there
+    Installed("5");
+    EXPECT_EQ(Check(), UpdateResult::silent);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(progress.shown.empty());
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, gameProgramName}));
+}
+
+// The scripted server: a version "7", then the program on a second login, which ends as told.
+class ScriptedUpdateServer : public UpdateCheck {
+protected:
+    using S = ScriptedServer;
+    using Script = std::vector<S::Action>;
+
+    static Script Fetch(const std::string& remoteName)
+    {
+        return {S::Receive(), S::Send("200 Binary\r\n"), S::Receive(), S::SendPassive(),
+                S::Receive(), S::Send("150 Sending " + remoteName + "\r\n"), S::AcceptData()};
+    }
+    void Serve(const Script& programEnd)
+    {
+        Script script = LoginScript();
+        for (const Script& part :
+             {Script{S::Receive(), S::Send("257 Made\r\n"), S::Receive(), S::Send("250 Entered\r\n")},
+              Fetch(remoteVersionFileName),
+              Script{S::SendData("7\r\n"), S::CloseData(), S::Send("226 Done\r\n"), S::NextControl()},
+              LoginScript(), Script{S::Receive(), S::Send("250 Entered\r\n")}, Fetch(gameProgramName),
+              programEnd})
+            script.insert(script.end(), part.begin(), part.end());
+        server = std::make_unique<ScriptedServer>(script);
+        ftpUsePortForTesting(server->port());
+    }
+
+    std::unique_ptr<ScriptedServer> server;
+};
+
+TEST_F(ScriptedUpdateServer, CutTransferKeepsTheOldProgram)
+{
+    Serve({S::SendData(std::string(10000, 'n')), S::Pause(), S::ResetData(), S::Send("426 Connection reset\r\n")});
+    Installed("5");
+    EXPECT_EQ(Check(), UpdateResult::failed);
+    EXPECT_EQ(OnlyBox(), "Update fehlgeschlagen!");
+    EXPECT_EQ(FileBytes(gameProgramName), oldProgram);
+    EXPECT_EQ(FileBytes(localVersionFileName), "5");
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
+}
+
+// "Abbrechen" while the program arrives slowly: the download stops, the old program stays.
+TEST_F(ScriptedUpdateServer, CancelDuringSlowTransfer)
+{
+    Serve({S::SendData(std::string(10000, 'n')), S::Hold()});
+    Installed("5");
+    progress.cancelOnProgramBytes = true;
+    EXPECT_EQ(Check(), UpdateResult::failed);
+    EXPECT_EQ(OnlyBox(), "Update fehlgeschlagen!");
+    ASSERT_FALSE(progress.shown.empty());
+    EXPECT_EQ(progress.shown.back().fileName, gameProgramName);
+    EXPECT_EQ(progress.shown.back().bytes, 10000);
+    EXPECT_FALSE(progress.visible);
+    EXPECT_EQ(FileBytes(gameProgramName), oldProgram);
+    EXPECT_EQ(FileBytes(localVersionFileName), "5");
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
+    server->Release();
+}
+
+}  // namespace
