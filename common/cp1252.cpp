@@ -45,6 +45,51 @@ char ByteOf(char32_t cp, char replacement)
     }
     return replacement;
 }
+
+// Bytes allowed after a lead byte in well-formed UTF-8 (Unicode table 3-7): the second byte's
+// range excludes overlong forms, surrogates and code points above U+10FFFF.
+struct LeadRule {
+    int length;
+    unsigned char secondLow, secondHigh;
+};
+
+LeadRule RuleOf(unsigned char lead)
+{
+    if (lead < 0x80) return {1, 0, 0};
+    if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF};
+    if (lead == 0xE0) return {3, 0xA0, 0xBF};
+    if (lead == 0xED) return {3, 0x80, 0x9F};
+    if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF};
+    if (lead == 0xF0) return {4, 0x90, 0xBF};
+    if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF};
+    if (lead == 0xF4) return {4, 0x80, 0x8F};
+    return {0, 0, 0};  // C0, C1, F5 to FF, and continuation bytes never start a character
+}
+
+// How many bytes at `at` continue a character correctly, the lead byte included.
+size_t ValidPrefix(std::string_view text, size_t at)
+{
+    const LeadRule rule = RuleOf(static_cast<unsigned char>(text[at]));
+    if (rule.length == 0) return 0;
+    size_t n = 1;
+    while (n < static_cast<size_t>(rule.length) && at + n < text.size()) {
+        const unsigned char next = static_cast<unsigned char>(text[at + n]);
+        const unsigned char low = n == 1 ? rule.secondLow : 0x80;
+        const unsigned char high = n == 1 ? rule.secondHigh : 0xBF;
+        if (next < low || next > high) break;
+        ++n;
+    }
+    return n;
+}
+
+char32_t Decode(std::string_view character)
+{
+    const unsigned char lead = static_cast<unsigned char>(character[0]);
+    if (character.size() == 1) return lead;
+    char32_t cp = lead & (0x7F >> character.size());
+    for (size_t k = 1; k < character.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(character[k]) & 0x3F);
+    return cp;
+}
 }
 
 std::string Cp1252ToUtf8(std::string_view text)
@@ -61,31 +106,16 @@ std::string Utf8ToCp1252(std::string_view text, char replacement)
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        const int extra = lead < 0x80          ? 0
-                          : (lead >> 5) == 6  ? 1
-                          : (lead >> 4) == 14 ? 2
-                          : (lead >> 3) == 30 ? 3
-                                              : -1;
-        if (extra < 0 || i + extra >= text.size() + (extra == 0)) {
+        const size_t length = ValidPrefix(text, i);
+        if (length == 0 || length != static_cast<size_t>(RuleOf(static_cast<unsigned char>(text[i])).length)) {
+            // One replacement for the longest start of a character that could still have been
+            // completed, or for the one byte that can start none.
             out += replacement;
-            ++i;
+            i += length == 0 ? 1 : length;
             continue;
         }
-        char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) { ok = false; break; }
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!ok) {
-            out += replacement;
-            ++i;
-            continue;
-        }
-        out += ByteOf(cp, replacement);
-        i += extra + 1;
+        out += ByteOf(Decode(text.substr(i, length)), replacement);
+        i += length;
     }
     return out;
 }

@@ -6,7 +6,7 @@
 
 // Skips leading blanks and tabs, takes an optional sign, then "$" hex digits, "%" binary
 // digits or decimal digits up to the first character that doesn't fit; no digits give 0.
-// The value is formed in 64 bits and wraps like the original arithmetic.
+// The value is formed in 64-bit two's complement: digits beyond its range wrap around silently.
 int64_t IntegerValue(std::string_view text);
 // What a 32-bit variable keeps of IntegerValue: its low 32 bits.
 int32_t IntegerValue32(std::string_view text);

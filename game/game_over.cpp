@@ -26,10 +26,13 @@ int32_t StoredPoints()
     return points;
 }
 
+// A regular file at the record's name, or something that cannot be looked at. A FIFO or a device
+// there holds no record and is replaced like a missing file.
 bool RecordFileExists()
 {
     std::error_code error;
-    return std::filesystem::exists(MapPath(kRecordName), error) || error;
+    const std::filesystem::file_status status = std::filesystem::status(MapPath(kRecordName), error);
+    return !std::filesystem::status_known(status) || std::filesystem::is_regular_file(status);
 }
 }
 

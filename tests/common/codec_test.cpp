@@ -34,6 +34,22 @@ TEST(Codec, PairsWorkedOutByHand)
     EXPECT_EQ(DecodeText("", codecKey), "");
 }
 
+TEST(Codec, FixedVectorLongerThanTheKey)
+{
+    // 139 bytes, so every character of the key and its wrap are used. The scrambled text was
+    // worked out by a separate Python script from the key text and the rule in codec.h.
+    const std::string plain =
+        "Der W\xE4" "chter am Hafen z\xE4" "hlt jede Nacht die Boote: 1, 2, 3 \x85" " bis zum Morgen. M\xF6"
+        "wen \xFC" "ber dem grauen Pier, Flut & Ebbe \x96" " 12345 Punkte f\xFC" "r J\xF6" "rg!";
+    const std::string scrambled =
+        "EAFAE1A4872B2933252F2F43434014392A220C074248DFE0EDEDAEAC869494C6DBD6D0DDD9909A94B3FCDFC4D8FBF6A5"
+        "E9BDD683DD9DCEB9EB0741577F6E212D3D044C644C4C4E526C2B6E51E6FFFEC48C15232F397C4C5C430D1938352F3D3F"
+        "66626476653B7F7477706A236B2C252E2B2672B2A0C087DD8CCDA594939F9B9DB4F5FD75623014A9BEBCED";
+    ASSERT_EQ(plain.size(), 139u);
+    EXPECT_EQ(EncodeText(plain, codecKey), scrambled);
+    EXPECT_EQ(DecodeText(scrambled, codecKey), plain);
+}
+
 TEST(Codec, KeyWrapsAfterItsLastCharacter)
 {
     // Byte 117 is combined with the key's first character again.

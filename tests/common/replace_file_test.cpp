@@ -1,38 +1,338 @@
 #include "common/replace_file.h"
 
+#include "common/text_file.h"
+#include "fixed_random.h"
+#include "unprivileged.h"
+
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
 
-TEST(ReplaceFile, ReplacesWholeOrLeavesTheOldFile)
-{
-    const fs::path dir = fs::temp_directory_path() / ("krom_replace_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string path = (dir / "DataG.krm").string();
-    std::ofstream(path, std::ios::binary) << "old content that is longer";
-
-    EXPECT_EQ(ReplaceFileWhole(path, "new"), 1);
-    std::stringstream s;
-    s << std::ifstream(path, std::ios::binary).rdbuf();
-    EXPECT_EQ(s.str(), "new");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
-
-    // A folder that cannot be written: failure reported, old file intact.
-    if (::geteuid() != 0) {
-        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_EQ(ReplaceFileWhole(path, "lost?"), 0);
-        fs::permissions(dir, fs::perms::owner_all);
-        std::stringstream again;
-        again << std::ifstream(path, std::ios::binary).rdbuf();
-        EXPECT_EQ(again.str(), "new");
+namespace {
+class ReplaceFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("krom_replace_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = (dir / "DataG.krm").string();
     }
-    // A path whose folder is missing fails cleanly.
+    void TearDown() override
+    {
+        fixedRandom.clear();
+        ::chmod(dir.c_str(), 0700);
+        fs::remove_all(dir);
+    }
+    void Put(const std::string& name, const std::string& bytes, mode_t mode = 0644) const
+    {
+        const std::string p = (dir / name).string();
+        std::ofstream(p, std::ios::binary) << bytes;
+        ::chmod(p.c_str(), mode);
+    }
+    std::string Get(const std::string& name) const
+    {
+        std::stringstream s;
+        s << std::ifstream(dir / name, std::ios::binary).rdbuf();
+        return s.str();
+    }
+    mode_t Mode(const std::string& name) const
+    {
+        struct stat info {};
+        ::lstat((dir / name).c_str(), &info);
+        return info.st_mode & 07777;
+    }
+    std::set<std::string> Names() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+        return names;
+    }
+    fs::path dir;
+    std::string path;
+};
+
+// Sets the process's umask for its life.
+struct Umask {
+    explicit Umask(mode_t mask) : previous(::umask(mask)) {}
+    ~Umask() { ::umask(previous); }
+    mode_t previous;
+};
+
+// Files may grow to `limit` bytes only, like a disk that is nearly full; writes beyond fail.
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &previous);
+        signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = previous;
+        lowered.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, signalBefore);
+    }
+    rlimit previous {};
+    void (*signalBefore)(int);
+};
+
+TEST_F(ReplaceFileTest, ReplacesWholeAndLeavesNoTemporary)
+{
+    Put("DataG.krm", "old content that is longer");
+    EXPECT_EQ(ReplaceFileWhole(path, "new"), 1);
+    EXPECT_EQ(Get("DataG.krm"), "new");
+    EXPECT_EQ(ReplaceFileWhole((dir / "LocVersion.txt").string(), "1.2\r\n"), 1) << "a new file";
+    EXPECT_EQ(Get("LocVersion.txt"), "1.2\r\n");
+    EXPECT_EQ(ReplaceFileWhole(path, ""), 1);
+    EXPECT_EQ(Get("DataG.krm"), "");
+    EXPECT_EQ(Names(), (std::set<std::string>{"DataG.krm", "LocVersion.txt"}));
+
+    // A missing folder, a folder at the name, or a name without a file part fail cleanly.
     EXPECT_EQ(ReplaceFileWhole((dir / "no" / "such").string(), "x"), 0);
-    fs::remove_all(dir);
+    fs::create_directory(dir / "folder");
+    EXPECT_EQ(ReplaceFileWhole((dir / "folder").string(), "x"), 0);
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+    EXPECT_EQ(ReplaceFileWhole(dir.string() + "/", "x"), 0);
+    EXPECT_EQ(Names(), (std::set<std::string>{"DataG.krm", "LocVersion.txt", "folder"}));
+}
+
+TEST_F(ReplaceFileTest, KeepsTheModeOfWhatItReplaces)
+{
+    const Umask mask(022);
+    for (const mode_t mode : {0600, 0664, 0640, 0604, 0755}) {
+        Put("DataG.krm", "old", mode);
+        EXPECT_EQ(ReplaceFileWhole(path, "new"), 1);
+        EXPECT_EQ(Mode("DataG.krm"), mode) << std::oct << mode;
+    }
+    struct NewFile { mode_t umask; mode_t mode; };
+    for (const NewFile c : {NewFile{022, 0644}, NewFile{027, 0640}, NewFile{077, 0600}}) {
+        const Umask inner(c.umask);
+        fs::remove(path);
+        EXPECT_EQ(ReplaceFileWhole(path, "new"), 1);
+        EXPECT_EQ(Mode("DataG.krm"), c.mode) << "umask " << std::oct << c.umask;
+    }
+}
+
+TEST_F(ReplaceFileTest, KeepsTheOwnerWhereAllowed)
+{
+    Put("DataG.krm", "old", 0664);
+    const uid_t owner = ::geteuid() == 0 ? 65534 : ::geteuid();  // root can keep another user's file theirs
+    const gid_t group = ::geteuid() == 0 ? 65534 : ::getegid();
+    ASSERT_EQ(::chown(path.c_str(), owner, group), 0);
+    EXPECT_EQ(ReplaceFileWhole(path, "new"), 1);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, owner);
+    EXPECT_EQ(info.st_gid, group);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+}
+
+TEST_F(ReplaceFileTest, NothingAtATemporaryNameIsTouched)
+{
+    // Learn the names that three chosen random values give.
+    std::vector<std::string> names;
+    for (const uint64_t value : {0x111111111111ull, 0x222222222222ull, 0x333333333333ull}) {
+        fixedRandom = {value};
+        const std::string temporary = CreateTemporaryBeside(path);
+        ASSERT_NE(temporary, "");
+        EXPECT_EQ(fs::path(temporary).parent_path(), dir) << "beside the file";
+        const std::string name = fs::path(temporary).filename().string();
+        EXPECT_EQ(name.rfind(".DataG.krm.", 0), 0u) << name;
+        EXPECT_EQ(name.substr(name.size() - 4), ".tmp") << name;
+        RemoveTemporary(temporary);
+        names.push_back(name);
+    }
+    EXPECT_EQ(Names(), std::set<std::string>{});
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 3u);
+
+    // The first name is a symlink to another file, the second an unrelated file, and the names
+    // an earlier version used are symlinks too.
+    Put("DataG.krm", "old record");
+    Put("target", "the link's target");
+    Put(names[1], "unrelated", 0600);
+    fs::create_symlink(dir / "target", dir / names[0]);
+    fs::create_symlink(dir / "target", dir / "DataG.krm.tmp");
+    fixedRandom = {0x111111111111ull, 0x222222222222ull, 0x333333333333ull};
+    EXPECT_EQ(ReplaceFileWhole(path, "new record"), 1);
+    EXPECT_TRUE(fixedRandom.empty()) << "the third name was taken";
+    EXPECT_EQ(Get("DataG.krm"), "new record");
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(Get("target"), "the link's target");
+    EXPECT_TRUE(fs::is_symlink(dir / names[0]));
+    EXPECT_EQ(Get(names[1]), "unrelated");
+    EXPECT_EQ(Mode(names[1]), 0600u);
+    EXPECT_EQ(Names(), (std::set<std::string>{"DataG.krm", "target", names[0], names[1], "DataG.krm.tmp"}));
+
+    // When every name tried is taken, nothing is written and nothing is left.
+    fixedRandom = std::deque<uint64_t>(100, 0x111111111111ull);
+    EXPECT_EQ(ReplaceFileWhole(path, "lost"), 0);
+    EXPECT_EQ(Get("DataG.krm"), "new record");
+    EXPECT_EQ(Get("target"), "the link's target");
+    fixedRandom = std::deque<uint64_t>(100, 0x111111111111ull);
+    EXPECT_EQ(CreateTemporaryBeside(path), "");
+}
+
+TEST_F(ReplaceFileTest, TwoWritersAtOnceLeaveOneWholeVersion)
+{
+    // Versions of different lengths and bytes, so any mix or tear shows.
+    const std::string versions[2] = {std::string(6000, 'A'), std::string(2500, 'b')};
+    Put("DataG.krm", versions[0]);
+    constexpr int kRounds = 150;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            int failures = 0;
+            for (int i = 0; i < kRounds; ++i) failures += ReplaceFileWhole(path, versions[w]) == 1 ? 0 : 1;
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+    }
+    // Read while they write; every read sees one whole version.
+    int reads = 0;
+    int badReads = 0;
+    for (;;) {
+        const std::string seen = Get("DataG.krm");
+        ++reads;
+        if (seen != versions[0] && seen != versions[1]) ++badReads;
+        int status = 0;
+        if (::waitpid(writers[0], &status, WNOHANG) == writers[0]) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every replace reports success";
+            writers[0] = -1;
+        }
+        if (writers[0] == -1 && ::waitpid(writers[1], &status, 0) == writers[1]) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every replace reports success";
+            break;
+        }
+    }
+    EXPECT_EQ(badReads, 0) << "of " << reads << " reads";
+    const std::string last = Get("DataG.krm");
+    EXPECT_TRUE(last == versions[0] || last == versions[1]);
+    EXPECT_EQ(Names(), std::set<std::string>{"DataG.krm"}) << "no temporary left behind";
+}
+
+TEST_F(ReplaceFileTest, AFailedWriteLeavesTheOldFileAndNoTemporary)
+{
+    Put("DataG.krm", "old record", 0600);
+    {
+        const FileSizeLimit nearlyFull(100);
+        EXPECT_EQ(ReplaceFileWhole(path, std::string(1000, 'x')), 0);
+    }
+    EXPECT_EQ(Get("DataG.krm"), "old record");
+    EXPECT_EQ(Mode("DataG.krm"), 0600u);
+    EXPECT_EQ(Names(), std::set<std::string>{"DataG.krm"});
+}
+
+TEST_F(ReplaceFileTest, PermissionRules)
+{
+    if (!RunningUnprivileged()) return;
+    struct Case {
+        const char* name;
+        bool exists;
+        mode_t fileMode;
+        mode_t folderMode;
+        int32_t result;
+        bool written;
+    };
+    const Case cases[] = {
+        {"writable file, writable folder: replaced", true, 0640, 0700, 1, true},
+        {"read-only file, writable folder: nothing written", true, 0444, 0700, 0, false},
+        {"writable file, read-only folder: written in place", true, 0640, 0500, 1, true},
+        {"read-only file, read-only folder: nothing written", true, 0444, 0500, 0, false},
+        {"write-only file: replaced, still write-only", true, 0200, 0700, 1, true},
+        {"write-only file in a read-only folder: written in place", true, 0200, 0500, 1, true},
+        {"no file, read-only folder: nothing created", false, 0, 0500, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::chmod(dir.c_str(), 0700);
+        fs::remove(path);
+        if (c.exists) Put("DataG.krm", "old content, longer than the new", c.fileMode);
+        ::chmod(dir.c_str(), c.folderMode);
+        EXPECT_EQ(ReplaceFileWhole(path, "new content"), c.result);
+        ::chmod(dir.c_str(), 0700);
+        if (c.exists) {
+            ::chmod(path.c_str(), 0600);  // to read it back
+            EXPECT_EQ(Get("DataG.krm"), c.written ? "new content" : "old content, longer than the new");
+            ::chmod(path.c_str(), c.fileMode);
+            EXPECT_EQ(Mode("DataG.krm"), c.fileMode);
+            EXPECT_EQ(Names(), std::set<std::string>{"DataG.krm"});
+        } else {
+            EXPECT_EQ(Names(), std::set<std::string>{});
+        }
+    }
+    ::chmod(dir.c_str(), 0500);
+    EXPECT_EQ(CreateTemporaryBeside(path), "") << "no temporary in a read-only folder";
+    ::chmod(dir.c_str(), 0700);
+}
+
+TEST_F(ReplaceFileTest, ADownloadedProgramIsCommitted)
+{
+    const Umask mask(022);
+    const std::string program = (dir / "KROM").string();
+    // A new program file gets the mode asked for.
+    std::string temporary = CreateTemporaryBeside(program);
+    ASSERT_NE(temporary, "");
+    EXPECT_EQ(Mode(fs::path(temporary).filename().string()), 0600u) << "nobody else reads it half-written";
+    ASSERT_EQ(fileCreate(1, temporary), 1);
+    fileWrite(1, "program one");
+    ASSERT_EQ(fileClose(1), 1);
+    EXPECT_EQ(CommitTemporary(temporary, program, 0755), 1);
+    EXPECT_EQ(Get("KROM"), "program one");
+    EXPECT_EQ(Mode("KROM"), 0755u);
+    EXPECT_EQ(Names(), std::set<std::string>{"KROM"});
+
+    // An existing program keeps its own mode.
+    ::chmod(program.c_str(), 0700);
+    temporary = CreateTemporaryBeside(program);
+    ASSERT_EQ(fileCreate(1, temporary), 1);
+    fileWrite(1, "program two");
+    ASSERT_EQ(fileClose(1), 1);
+    EXPECT_EQ(CommitTemporary(temporary, program, 0755), 1);
+    EXPECT_EQ(Get("KROM"), "program two");
+    EXPECT_EQ(Mode("KROM"), 0700u);
+
+    // Failures leave the program and remove the temporary.
+    fs::create_directory(dir / "folder");
+    temporary = CreateTemporaryBeside((dir / "folder").string());
+    ASSERT_NE(temporary, "");
+    EXPECT_EQ(CommitTemporary(temporary, (dir / "folder").string(), 0755), 0);
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+    EXPECT_EQ(CommitTemporary((dir / ".KROM.missing.tmp").string(), program, 0755), 0);
+    temporary = CreateTemporaryBeside(program);
+    RemoveTemporary(temporary);
+    EXPECT_EQ(Names(), (std::set<std::string>{"KROM", "folder"}));
+    EXPECT_EQ(Get("KROM"), "program two");
+
+    // A symlink given as the temporary is not followed and not committed.
+    fs::create_symlink(dir / "KROM", dir / ".KROM.link.tmp");
+    EXPECT_EQ(CommitTemporary((dir / ".KROM.link.tmp").string(), (dir / "other").string(), 0755), 0);
+    EXPECT_FALSE(fs::exists(dir / "other"));
+}
+
+TEST_F(ReplaceFileTest, SystemNamesWithBackslashes)
+{
+    // The temporary's name is a system name in the same folder as the file's.
+    fs::create_directory(dir / "sub");
+    const std::string name = dir.string() + "\\sub\\LocVersion.txt";
+    const std::string temporary = CreateTemporaryBeside(name);
+    ASSERT_EQ(temporary.rfind(dir.string() + "\\sub\\.LocVersion.txt.", 0), 0u) << temporary;
+    EXPECT_EQ(CommitTemporary(temporary, name, 0644), 1);
+    EXPECT_TRUE(fs::is_regular_file(dir / "sub" / "LocVersion.txt"));
+    EXPECT_EQ(ReplaceFileWhole(name, "2.0"), 1);
+    EXPECT_EQ(Get("sub/LocVersion.txt"), "2.0");
+}
 }

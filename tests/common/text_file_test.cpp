@@ -2,12 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 namespace fs = std::filesystem;
+
+namespace {
+size_t OpenDescriptors()
+{
+    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+}
 
 class TextFileTest : public ::testing::Test {
 protected:
@@ -50,6 +62,12 @@ TEST_F(TextFileTest, LineConvention)
         {std::string("a\0b", 3), {"a", "b"}}, // a zero byte ends the line
         {"\r\n\r\n", {"", ""}},
         {std::string(10000, 'x') + "\ny", {std::string(10000, 'x'), "y"}},
+        // CR LF split across the 4096-byte read chunk is still one line end.
+        {std::string(4095, 'x') + "\r\ny", {std::string(4095, 'x'), "y"}},
+        {std::string(4095, 'x') + "\r\n", {std::string(4095, 'x')}},
+        {std::string(4095, 'x') + "\r\r\n", {std::string(4095, 'x'), ""}},
+        {std::string(4096, 'x') + "\r\nz", {std::string(4096, 'x'), "z"}},
+        {std::string(4094, 'x') + "\r\n\r\n", {std::string(4094, 'x'), ""}},
     };
     for (const Case& c : cases) {
         Put(c.bytes);
@@ -139,4 +157,80 @@ TEST_F(TextFileTest, NumbersAddressFiles)
     fs::create_directories(dir / "folder");
     EXPECT_EQ(fileOpenRead(8, (dir / "folder").string()), 0);
     EXPECT_EQ(fileOpen(8, (dir / "folder").string()), 0);
+}
+
+TEST_F(TextFileTest, OnlyRegularFilesAreData)
+{
+    // A FIFO at each data file's name, a device, and symlinks to them open as no file, in every
+    // mode, without waiting for a writer (the test has a time limit) and without reading for ever.
+    const char* dataFiles[] = {"Data.krm", "DataG.krm", "LocVersion.txt", "OnVersion.txt"};
+    for (const char* name : dataFiles) ASSERT_EQ(::mkfifo((dir / name).c_str(), 0644), 0) << name;
+    fs::create_symlink(dir / "Data.krm", dir / "fifo link");
+    fs::create_symlink("/dev/zero", dir / "zero link");
+    std::vector<std::string> names = {"/dev/zero", "/dev/null", "/dev/full", (dir / "fifo link").string(),
+                                      (dir / "zero link").string()};
+    for (const char* name : dataFiles) names.push_back((dir / name).string());
+    const size_t before = OpenDescriptors();
+    for (const std::string& name : names) {
+        EXPECT_EQ(fileOpenRead(4, name), 0) << name;
+        EXPECT_EQ(fileOpen(4, name), 0) << name;
+        EXPECT_EQ(fileCreate(4, name), 0) << name;
+        EXPECT_EQ(fileReadLine(4), "");
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+    for (const char* name : dataFiles) EXPECT_TRUE(fs::is_fifo(dir / name)) << name << " is left as it is";
+}
+
+TEST_F(TextFileTest, AFailedSaveIsReportedAndLeaksNoDescriptor)
+{
+    // A disk that is full after 100 bytes: the buffered line reaches it only at close.
+    rlimit previous {};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit nearlyFull = previous;
+    nearlyFull.rlim_cur = 100;
+    const auto signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &nearlyFull);
+    const size_t before = OpenDescriptors();
+    int32_t closed = 0;
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(fileCreate(6, path), 1);
+        EXPECT_EQ(fileWriteLine(6, std::string(200, 'x')), 1) << "still in the buffer";
+        closed += fileClose(6);
+    }
+    const size_t after = OpenDescriptors();
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, signalBefore);
+    EXPECT_EQ(closed, 0) << "every failure reported at close";
+    EXPECT_EQ(after, before) << "every descriptor closed";
+    EXPECT_EQ(fileEof(6), 0) << "the number is free again";
+
+    // A write that fails when the buffer fills is reported there, and at close.
+    ::setrlimit(RLIMIT_FSIZE, &nearlyFull);
+    std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(fileCreate(6, path), 1);
+    int32_t written = 1;
+    for (int i = 0; i < 500 && written == 1; ++i) written = fileWriteLine(6, "0123456789");
+    const int32_t closedAfterFull = fileClose(6);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, signalBefore);
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(closedAfterFull, 0);
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
+TEST_F(TextFileTest, ReusingANumberWritesWhatIsPendingFirst)
+{
+    const std::string other = (dir / "g.txt").string();
+    std::ofstream(other, std::ios::binary) << "other\r\n";
+    ASSERT_EQ(fileCreate(3, path), 1);
+    fileWriteLine(3, "pending");
+    EXPECT_EQ(Get(), "") << "still buffered";
+    ASSERT_EQ(fileOpenRead(3, other), 1);
+    EXPECT_EQ(Get(), "pending\r\n");
+    EXPECT_EQ(fileReadLine(3), "other");
+    // The same file again under its own number: what was pending is there to read.
+    ASSERT_EQ(fileOpen(3, path), 1);
+    fileWrite(3, "PEND");
+    ASSERT_EQ(fileOpenRead(3, path), 1);
+    EXPECT_EQ(fileReadLine(3), "PENDing");
 }
