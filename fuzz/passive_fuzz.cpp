@@ -1,5 +1,6 @@
 // The passive reply parse: it accepts a line exactly when the line holds six runs of decimal
-// digits from its fourth character on, each at most 255, and then gives their address and port.
+// digits from its fourth character on, each at most 255, and a port other than 0, and then gives
+// their address and port.
 #include "fuzz/fuzz_target.h"
 #include "transfer/passive.h"
 
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     bool expected = found == runs.size();
     for (const int run : runs) expected = expected && run <= 255;
+    expected = expected && runs[4] * 256 + runs[5] != 0;
 
     PassiveAddress address;
     const bool parsed = ParsePassiveReply(line, address);

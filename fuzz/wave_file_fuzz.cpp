@@ -13,6 +13,7 @@ namespace {
 constexpr int32_t kNumber = 1;
 constexpr int64_t kMixerRate = 44100;
 constexpr int64_t kMixerFrame = 4;  // two 16-bit channels
+constexpr size_t kSmallFile = 64 * 1024;
 
 bool StartSound()
 {
@@ -42,13 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(wave->sampleRate >= 1000 && wave->sampleRate <= 384000);
 
     WriteWorkFile("Sound.wav", AsText(data, size));
-    FUZZ_CHECK(soundLoad(kNumber, "Sound.wav") == 1);
+    const int32_t loaded = soundLoad(kNumber, "Sound.wav");
+    // Loads may refuse what would take more than a few megabytes; a file this small never does.
+    if (size > kSmallFile && loaded == 0) return 0;
+    FUZZ_CHECK(loaded == 1);
     const int64_t length = soundProbe(kNumber).length;
     FUZZ_CHECK(length > 0 && length % kMixerFrame == 0);
-    // The converted sound lasts as long as the file's, give or take the resampler's edges.
+    // The converted sound lasts as long as the file's, never longer, and shorter only by what
+    // the resampler's edges may lose.
     const int64_t frames = static_cast<int64_t>(wave->samples.size() / wave->blockAlign);
     const int64_t expected = frames * kMixerRate / wave->sampleRate;
     const int64_t converted = length / kMixerFrame;
-    FUZZ_CHECK(std::llabs(converted - expected) <= expected / 50 + 64);
+    FUZZ_CHECK(converted <= expected);
+    FUZZ_CHECK(converted >= expected - expected / 50 - 64);
     return 0;
 }

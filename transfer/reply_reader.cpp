@@ -11,7 +11,7 @@ void ReplyReader::Clear()
 {
     queuedLines_ = nextLine_ = 0;
     held_ = cutAt_ = 0;
-    pendingCr_ = lastContinues_ = false;
+    pendingCr_ = dropToLineEnd_ = lastContinues_ = false;
     replyBuffer_[0] = '\0';
 }
 
@@ -62,9 +62,12 @@ bool ReplyReader::ReadLine(const Receive& receive, Clock::time_point deadline, s
 // between receives comes out as one line. True once at least one whole line is queued.
 bool ReplyReader::ReceiveText(const Receive& receive, Clock::time_point deadline)
 {
-    bool pendingCr = pendingCr_;  // a CR that ended the previous text still pairs with an LF
+    // A CR that ended the previous text still pairs with an LF, and a line dropped there may go on.
+    const bool pendingCr = pendingCr_;
+    const bool dropToLineEnd = dropToLineEnd_;
     Clear();
     pendingCr_ = pendingCr;
+    dropToLineEnd_ = dropToLineEnd;
     for (;;) {
         size_t room = kBufferSize - 1 - held_;
         if (room == 0) return false;  // the reply does not fit the buffer
@@ -94,7 +97,7 @@ bool ReplyReader::ReceiveText(const Receive& receive, Clock::time_point deadline
 
 // Cuts the text from cutAt_ into lines; a line ends at CR, LF or CR LF. Done when the text
 // ended behind a line that is not a continuation line, or at an empty line (whatever follows
-// one is dropped). More when the text ran out inside a line, which stays uncut at cutAt_, or
+// one is dropped, up to the end of the line it ends in, also when that is in a later receive). More when the text ran out inside a line, which stays uncut at cutAt_, or
 // behind a continuation line. Failed beyond the line length or the line table.
 ReplyReader::Cut ReplyReader::CutLines()
 {
@@ -103,6 +106,14 @@ ReplyReader::Cut ReplyReader::CutLines()
         if (text[cutAt_] == '\n') text[cutAt_++] = '\0';
         pendingCr_ = false;
     }
+    if (dropToLineEnd_) {
+        while (cutAt_ < held_ && text[cutAt_] != '\r' && text[cutAt_] != '\n') ++cutAt_;
+        if (cutAt_ == held_) return Cut::Done;  // still inside the dropped line
+        dropToLineEnd_ = false;
+        const bool crlf = text[cutAt_] == '\r' && cutAt_ + 1 < held_ && text[cutAt_ + 1] == '\n';
+        pendingCr_ = text[cutAt_] == '\r' && cutAt_ + 1 == held_;
+        cutAt_ += crlf ? 2 : 1;
+    }
     while (cutAt_ < held_) {
         size_t start = cutAt_;
         size_t end = start;
@@ -110,6 +121,12 @@ ReplyReader::Cut ReplyReader::CutLines()
         if (end - start > kMaxLineLength) return Cut::Failed;
         if (end == held_) return Cut::More;  // the line goes on in the next receive
         if (end == start) {
+            // The text behind the empty line is dropped. Its last line may go on in the next
+            // receive: that rest is dropped too, and an LF may follow its last CR, so no piece
+            // of a line is ever taken for a line.
+            const char last = text[held_ - 1];
+            pendingCr_ = last == '\r';
+            dropToLineEnd_ = last != '\r' && last != '\n';
             cutAt_ = held_;
             return Cut::Done;
         }

@@ -53,6 +53,7 @@ private:
     size_t held_ = 0;   // bytes received into replyBuffer_
     size_t cutAt_ = 0;  // where cutting goes on: the start of a line not yet ended
     bool pendingCr_ = false;  // text ended with CR: an LF that follows belongs to it
+    bool dropToLineEnd_ = false;  // text dropped behind an empty line ended inside a line
     bool lastContinues_ = false;
 };
 

@@ -28,3 +28,15 @@ Settings SettingsVersion(int32_t k)
     settings.playerName = NameOf(k);
     return settings;
 }
+
+std::string ProgramVersion(int32_t k)
+{
+    std::string program = "#!/bin/sh\necho version " + std::to_string(k) + "\nexit 0\n";
+    const size_t size = (64 + static_cast<size_t>(k % 257)) * 1024;
+    uint32_t state = static_cast<uint32_t>(k) * 2654435761u + 1;
+    while (program.size() < size) {
+        state = state * 1103515245u + 12345u;
+        program += static_cast<char>(state >> 24);
+    }
+    return program;
+}

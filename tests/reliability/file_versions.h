@@ -11,3 +11,6 @@
 // The game's state at game over: total points k, so each version beats the record before it.
 GameState RecordVersion(int32_t k);
 Settings SettingsVersion(int32_t k);
+// The game program an update server offers as version k: a shell script with 64 to 320 KB of
+// bytes behind it, so its download takes several receives.
+std::string ProgramVersion(int32_t k);
