@@ -44,15 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     WriteWorkFile("Sound.wav", AsText(data, size));
     const int32_t loaded = soundLoad(kNumber, "Sound.wav");
-    // Loads may refuse what would take more than a few megabytes; a file this small never does.
-    if (size > kSmallFile && loaded == 0) return 0;
+    const int64_t frames = static_cast<int64_t>(wave->samples.size() / wave->blockAlign);
+    const int64_t expected = frames * kMixerRate / wave->sampleRate;
+    // Loads may refuse what would take more than a few megabytes, which a file this small never
+    // does, and a sound shorter than one of the mixer's frames, which has nothing to play.
+    if ((size > kSmallFile || expected == 0) && loaded == 0) return 0;
     FUZZ_CHECK(loaded == 1);
     const int64_t length = soundProbe(kNumber).length;
     FUZZ_CHECK(length > 0 && length % kMixerFrame == 0);
     // The converted sound lasts as long as the file's, never longer, and shorter only by what
     // the resampler's edges may lose.
-    const int64_t frames = static_cast<int64_t>(wave->samples.size() / wave->blockAlign);
-    const int64_t expected = frames * kMixerRate / wave->sampleRate;
     const int64_t converted = length / kMixerFrame;
     FUZZ_CHECK(converted <= expected);
     FUZZ_CHECK(converted >= expected - expected / 50 - 64);
