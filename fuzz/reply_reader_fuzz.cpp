@@ -10,7 +10,8 @@
 #include <algorithm>
 
 namespace {
-// Reads replies until the reader fails, receiving pieces of the stream whose sizes come from the
+// Reads replies until the first that fails (after which the connection's text is no longer
+// trusted: the client's command fails), receiving pieces of the stream whose sizes come from the
 // seed (0: as much as the reader asks for); their lines one after the other.
 std::vector<std::string> ReadAll(std::string_view stream, uint8_t seed)
 {

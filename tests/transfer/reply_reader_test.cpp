@@ -79,6 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"TextWithoutLineEndIsALine", {"220 Ready"}, {"220 Ready"}},
         ReaderCase{"EmptyLineDropsTheRest", {"220 a\r\n\r\n230 dropped\r\n"}, {"220 a"}},
         ReaderCase{"OnlyAnEmptyLineWaitsForTheNext", {"\r\n", "220 b\r\n"}, {"220 b"}},
+        // What the empty line drops ends inside a line: its rest in the next receive goes too,
+        // so no piece of a line is taken for a line ("1 b" would be).
+        ReaderCase{"EmptyLineDropsTheRestOfItsLineInTheNextReceive", {"220 a\r\n\r\n22", "1 b\r\n230 c\r\n"},
+                   {"220 a", "230 c"}},
+        ReaderCase{"EmptyLineCrLfSplitBetweenReceives", {"220 a\r\n\r", "\n221 b\r\n"}, {"220 a", "221 b"}},
         ReaderCase{"PlainLineAfterContinuation", {"230-x\r\nplain\r\n230 y\r\n"},
                    {"230-x", "plain", "230 y"}},
         ReaderCase{"ZeroByteEndsItsLine", {std::string("220 a\0b\r\n331 c\r\n", 15)},
