@@ -26,6 +26,8 @@ Settings SettingsVersion(int32_t k)
     Settings settings;
     for (int32_t i = 0; i < settingsListCount; ++i) settings.listIndex[i] = (k * (i + 7)) % 1000 - i;
     settings.playerName = NameOf(k);
+    // Every fourth name is long enough to take the file past a page of 4096 bytes.
+    if (k % 4 == 0) settings.playerName += std::string(2100 + k % 300, static_cast<char>('A' + k % 26));
     return settings;
 }
 
