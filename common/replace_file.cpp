@@ -90,12 +90,23 @@ int CreateTemporary(std::string_view name, std::string& temporaryName)
     return -1;
 }
 
-// Syncs the open temporary, gives it what the file at `path` has (mode and owner) and renames it
-// over `path`. The temporary stays on failure, with errno from the failing step.
+// Closes without losing the errno of an earlier failure; false when the close itself fails.
+bool CloseKeepingErrno(int fd)
+{
+    const int saved = errno;
+    const bool ok = ::close(fd) == 0;
+    errno = saved;
+    return ok;
+}
+
+// Syncs the open temporary, gives it what the file at `path` has (mode and owner), closes it and
+// renames it over `path`. The descriptor is closed in every case; the temporary stays on
+// failure, with errno from the failing step.
 bool Commit(int fd, const std::string& temporaryPath, const std::string& path, uint32_t newFileMode)
 {
     struct stat old;
-    mode_t mode;
+    bool ok = true;
+    mode_t mode = 0;
     if (::stat(path.c_str(), &old) == 0) {
         mode = old.st_mode & 07777;
         // Owner where permitted, else at least the group; a file the process cannot give away
@@ -104,20 +115,13 @@ bool Commit(int fd, const std::string& temporaryPath, const std::string& path, u
     } else if (errno == ENOENT) {
         mode = static_cast<mode_t>(newFileMode) & 07777 & ~CurrentUmask();
     } else {
-        return false;
+        ok = false;
     }
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return false;
-    if (::rename(temporaryPath.c_str(), path.c_str()) != 0) return false;
+    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    ok = CloseKeepingErrno(fd) && ok;
+    if (!ok || ::rename(temporaryPath.c_str(), path.c_str()) != 0) return false;
     SyncFolder(path);
     return true;
-}
-
-bool CloseKeepingErrno(int fd)
-{
-    const int saved = errno;
-    const bool ok = ::close(fd) == 0;
-    errno = saved;
-    return ok;
 }
 
 // Writes the content over the existing regular file at `path` itself, for a folder that allows
@@ -155,10 +159,14 @@ int32_t CommitTemporary(std::string_view temporaryName, std::string_view name, u
 {
     const std::string temporaryPath = MapPath(temporaryName);
     const int fd = ::open(temporaryPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat info;
-    bool ok = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    ok = ok && Commit(fd, temporaryPath, MapPath(name), newFileMode);
-    if (fd >= 0) ok = CloseKeepingErrno(fd) && ok;
+    bool ok = false;
+    if (fd >= 0) {
+        struct stat info;
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+            ok = Commit(fd, temporaryPath, MapPath(name), newFileMode);
+        else
+            ::close(fd);
+    }
     if (!ok) RemoveTemporary(temporaryName);
     return ok ? 1 : 0;
 }
@@ -185,13 +193,14 @@ int32_t ReplaceFileWhole(std::string_view name, std::string_view content)
         const bool inPlace = exists && S_ISREG(old.st_mode) && FolderRefused(errno);
         return inPlace && WriteInPlace(path, content) ? 1 : 0;
     }
-    const std::string temporaryPath = MapPath(temporaryName);
-    bool ok = WriteAll(fd, content.data(), content.size());
-    ok = ok && Commit(fd, temporaryPath, path, 0644);
+    if (!WriteAll(fd, content.data(), content.size())) {
+        ::close(fd);
+        RemoveTemporary(temporaryName);
+        return 0;
+    }
+    if (Commit(fd, MapPath(temporaryName), path, 0644)) return 1;
     // A sticky folder lets the process create files but not rename over another user's file.
-    const bool renameRefused = !ok && exists && S_ISREG(old.st_mode) && FolderRefused(errno);
-    ok = CloseKeepingErrno(fd) && ok;
-    if (ok) return 1;
+    const bool renameRefused = exists && S_ISREG(old.st_mode) && FolderRefused(errno);
     RemoveTemporary(temporaryName);
     return renameRefused && WriteInPlace(path, content) ? 1 : 0;
 }

@@ -8,6 +8,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -279,35 +280,69 @@ TEST_F(ReplaceFileTest, PermissionRules)
     ::chmod(dir.c_str(), 0700);
 }
 
+TEST_F(ReplaceFileTest, AnotherUsersWritableFileInAStickyFolder)
+{
+    // Like a shared folder with the sticky bit: the process may create files there but not
+    // rename over another user's file, so a file it may write is written in place.
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a second user to own the file; runs where the tests run as root";
+    const fs::path sticky = dir / "shared";
+    fs::create_directory(sticky);
+    ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    struct Case { mode_t mode; int32_t result; const char* content; };
+    for (const Case c : {Case{0666, 1, "new"}, Case{0644, 0, "old content"}}) {
+        const std::string file = (sticky / "DataG.krm").string();
+        std::ofstream(file, std::ios::binary) << "old content";
+        ::chmod(file.c_str(), c.mode);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const gid_t nogroup = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(nogroup, nogroup, nogroup) != 0 ||
+                ::setresuid(65534, 65534, 65534) != 0)
+                ::_exit(99);
+            ::_exit(ReplaceFileWhole(file, "new"));
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.result) << std::oct << c.mode;
+        EXPECT_EQ(Get("shared/DataG.krm"), c.content);
+        EXPECT_EQ(Mode("shared/DataG.krm"), c.mode);
+        struct stat info {};
+        ::stat(file.c_str(), &info);
+        EXPECT_EQ(info.st_uid, 0u) << "still the other user's file";
+        EXPECT_EQ(std::distance(fs::directory_iterator(sticky), fs::directory_iterator()), 1) << "no temporary left";
+    }
+}
+
 TEST_F(ReplaceFileTest, ADownloadedProgramIsCommitted)
 {
     const Umask mask(022);
     const std::string program = (dir / "KROM").string();
-    // A new program file gets the mode asked for.
-    std::string temporary = CreateTemporaryBeside(program);
-    ASSERT_NE(temporary, "");
-    EXPECT_EQ(Mode(fs::path(temporary).filename().string()), 0600u) << "nobody else reads it half-written";
-    ASSERT_EQ(fileCreate(1, temporary), 1);
-    fileWrite(1, "program one");
-    ASSERT_EQ(fileClose(1), 1);
-    EXPECT_EQ(CommitTemporary(temporary, program, 0755), 1);
+    // Written as a download would write it: through a text file number, then committed.
+    const auto download = [&](const std::string& bytes) {
+        const std::string temporary = CreateTemporaryBeside(program);
+        EXPECT_EQ(Mode(fs::path(temporary).filename().string()), 0600u) << "nobody else reads it half-written";
+        EXPECT_EQ(fileCreate(1, temporary), 1);
+        fileWrite(1, bytes);
+        EXPECT_EQ(fileClose(1), 1);
+        return CommitTemporary(temporary, program, 0755);
+    };
+    EXPECT_EQ(download("program one"), 1);  // a new program file gets the mode asked for
     EXPECT_EQ(Get("KROM"), "program one");
     EXPECT_EQ(Mode("KROM"), 0755u);
     EXPECT_EQ(Names(), std::set<std::string>{"KROM"});
 
     // An existing program keeps its own mode.
     ::chmod(program.c_str(), 0700);
-    temporary = CreateTemporaryBeside(program);
-    ASSERT_EQ(fileCreate(1, temporary), 1);
-    fileWrite(1, "program two");
-    ASSERT_EQ(fileClose(1), 1);
-    EXPECT_EQ(CommitTemporary(temporary, program, 0755), 1);
+    EXPECT_EQ(download("program two"), 1);
     EXPECT_EQ(Get("KROM"), "program two");
     EXPECT_EQ(Mode("KROM"), 0700u);
 
     // Failures leave the program and remove the temporary.
     fs::create_directory(dir / "folder");
-    temporary = CreateTemporaryBeside((dir / "folder").string());
+    std::string temporary = CreateTemporaryBeside((dir / "folder").string());
     ASSERT_NE(temporary, "");
     EXPECT_EQ(CommitTemporary(temporary, (dir / "folder").string(), 0755), 0);
     EXPECT_TRUE(fs::is_directory(dir / "folder"));

@@ -65,10 +65,7 @@ TEST_F(RecordFileTest, PermissionRulesAtGameOver)
 
         OpenGame(0);
         game.playerName = "Ann";
-        game.kills = 4;
         game.totalPoints = 600;
-        game.level = 1;
-        game.weaponLevel = 1;
         messageBoxesClear();
         GameOver();
         EXPECT_EQ(messageBoxesShown().size(), 1u) << "the result is shown in every case";
