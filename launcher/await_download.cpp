@@ -5,7 +5,7 @@
 DownloadEnd AwaitDownload(int32_t number, UpdateProgress& progress, const AwaitOptions& options)
 {
     const auto start = std::chrono::steady_clock::now();
-    bool shown = false;
+    auto nextShow = start + options.showAfter;
     DownloadEnd end = DownloadEnd::failed;
     for (;;) {
         if (!ftpIsOpen(number)) break; // nothing left to wait for
@@ -20,11 +20,11 @@ DownloadEnd AwaitDownload(int32_t number, UpdateProgress& progress, const AwaitO
             end = DownloadEnd::cancelled;
             break;
         }
-        if (shown || std::chrono::steady_clock::now() - start >= options.showAfter) {
+        if (const auto now = std::chrono::steady_clock::now(); now >= nextShow) {
             progress.Show(options.fileName, status < 0 ? 0 : status);
-            shown = true;
+            nextShow = now + options.refreshEvery;
         }
-        if (progress.Wait(static_cast<int>(options.refreshEvery.count()))) {
+        if (progress.Wait(static_cast<int>(options.lookEvery.count()))) {
             ftpClose(number); // returns once the download has stopped
             end = DownloadEnd::cancelled;
             break;

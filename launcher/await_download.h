@@ -13,6 +13,7 @@ struct AwaitOptions {
     std::string fileName;                           // shown in the window
     std::chrono::milliseconds showAfter{400};       // a quick download shows no window
     std::chrono::milliseconds refreshEvery{200};    // how often the byte count is refreshed
+    std::chrono::milliseconds lookEvery{25};        // how often the status is looked at
     int64_t sizeLimit = -1;                         // stop a download that grows past it; -1: none
 };
 

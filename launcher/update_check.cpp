@@ -10,14 +10,23 @@
 #include "launcher/record_panel.h"
 #include "transfer/ftp.h"
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 namespace {
 constexpr int32_t onlineVersionFile = 43; // file number
 
+// Connecting and logging in may take the client's whole time limit when the server is slow or
+// silent: it runs on a thread of its own while the screen goes on painting.
 bool LogIn(const UpdaterDependencies& dependencies)
 {
-    return ftpOpen(updateConnection, dependencies.host.c_str(), updateAccount, updatePassword) != 0;
+    auto login = std::async(std::launch::async, [host = dependencies.host] {
+        return ftpOpen(updateConnection, host.c_str(), updateAccount, updatePassword);
+    });
+    while (login.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        dependencies.progress->Wait(50);
+    return login.get() != 0;
 }
 
 // Fetches `remoteName` into a new temporary file beside `localName`, on the open update

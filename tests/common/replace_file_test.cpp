@@ -2,6 +2,7 @@
 
 #include "common/text_file.h"
 #include "fixed_random.h"
+#include "file_size_limit.h"
 #include "unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -69,25 +70,6 @@ struct Umask {
     explicit Umask(mode_t mask) : previous(::umask(mask)) {}
     ~Umask() { ::umask(previous); }
     mode_t previous;
-};
-
-// Files may grow to `limit` bytes only, like a disk that is nearly full; writes beyond fail.
-struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &previous);
-        signalBefore = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = previous;
-        lowered.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, signalBefore);
-    }
-    rlimit previous {};
-    void (*signalBefore)(int);
 };
 
 TEST_F(ReplaceFileTest, ReplacesWholeAndLeavesNoTemporary)

@@ -4,12 +4,14 @@
 #include "launcher/update_check.h"
 
 #include "fake_boxes.h"
+#include "file_size_limit.h"
 #include "launcher/game_program.h"
 #include "launcher/record_panel.h"
 #include "launcher/update_progress.h"
 #include "local_ftp_server.h"
 #include "scripted_server.h"
 #include "temp_folder.h"
+#include "unprivileged.h"
 #include "transfer/ftp.h"
 #include "transfer/ftp_testing.h"
 #include "work_folder.h"
@@ -38,6 +40,7 @@ public:
         int64_t bytes;
     };
     std::vector<Shown> shown;
+    int waits = 0;
     bool cancelOnProgramBytes = false;
     bool visible = false;
 
@@ -48,6 +51,7 @@ public:
     }
     bool Wait(int) override
     {
+        ++waits;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return cancelOnProgramBytes && !shown.empty() && shown.back().fileName == gameProgramName &&
                shown.back().bytes > 0;
@@ -267,6 +271,54 @@ TEST_F(RealUpdateServer, InstallCheckDecides)
     }
 }
 
+// Refusals of the file system, met as an unprivileged user: an unreadable "LocVersion.txt" ends
+// the check before it asks the server; a game folder that takes no new file cannot even keep
+// the server's version, so the check ends there too, silently, and nothing changes.
+TEST_F(RealUpdateServer, FolderRefusals)
+{
+    fs::current_path("/"); // where the unprivileged run starts: a folder it may enter
+    if (!RunningUnprivileged()) return;
+    WorkFolder unprivileged;
+    Serve("6", "new program");
+    struct Case {
+        const char* what;
+        fs::perms versionFile;
+        fs::perms folder;
+    };
+    const Case cases[] = {
+        {"unreadable LocVersion.txt", fs::perms::none, fs::perms(0700)},
+        {"read-only game folder", fs::perms(0644), fs::perms(0500)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Installed("5");
+        fs::permissions(localVersionFileName, c.versionFile);
+        fs::permissions(".", c.folder);
+        EXPECT_EQ(Check(), UpdateResult::silent);
+        EXPECT_TRUE(boxes.shown.empty());
+        fs::permissions(".", fs::perms(0700));
+        fs::permissions(localVersionFileName, fs::perms(0644));
+        EXPECT_EQ(FileBytes(gameProgramName), oldProgram);
+        EXPECT_EQ(FileBytes(localVersionFileName), "5");
+        EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, gameProgramName}));
+    }
+}
+
+// A disk that fills up while the program arrives: the download fails, the old program stays.
+TEST_F(RealUpdateServer, FullDiskKeepsTheOldProgram)
+{
+    Serve("6", PatternBytes(256 * 1024, 4));
+    Installed("5");
+    {
+        const FileSizeLimit nearlyFull(64 * 1024);
+        EXPECT_EQ(Check(), UpdateResult::failed);
+    }
+    EXPECT_EQ(OnlyBox(), updateFailedText);
+    EXPECT_EQ(FileBytes(gameProgramName), oldProgram);
+    EXPECT_EQ(FileBytes(localVersionFileName), "5");
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
+}
+
 TEST_F(UpdateCheck, UnreachableServerIsSilent)
 {
     ftpUsePortForTesting(FreeLoopbackPort()); // nothing listens there
@@ -314,6 +366,22 @@ TEST_F(ScriptedUpdateServer, CutTransferKeepsTheOldProgram)
     EXPECT_EQ(FileBytes(gameProgramName), oldProgram);
     EXPECT_EQ(FileBytes(localVersionFileName), "5");
     EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
+}
+
+// A server that never greets: the check waits (the screen painting meanwhile) until the
+// client's time limit, then ends silently.
+TEST_F(UpdateCheck, SilentServerAtLogin)
+{
+    ftpUseTimeLimitForTesting(std::chrono::milliseconds(300));
+    ScriptedServer server({ScriptedServer::Hold()});
+    ftpUsePortForTesting(server.port());
+    Installed("5");
+    EXPECT_EQ(Check(), UpdateResult::silent);
+    EXPECT_GT(progress.waits, 0);
+    EXPECT_TRUE(progress.shown.empty());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, gameProgramName}));
+    server.Release();
 }
 
 // "Abbrechen" while the program arrives slowly: the download stops, the old program stays.
