@@ -8,16 +8,26 @@
 #include "game/game_state.h"
 #include "media/media.h"
 
+#include <cstdio>
+
 namespace {
 constexpr int32_t kSettingsFile = 1;
 
-// Media start-up, each failure reported and passed over.
-void StartMediaSystems()
+// Media start-up, each failure reported and passed over. False without a display: the name
+// dialog would wait for ever where nobody can see it, so the game says why and ends.
+bool StartMediaSystems()
 {
     if (mediaStart() == 0) messageBox("Fehler", "Konnte dx nicht finden");
+    if (mediaHasDisplay() == 0) {
+        std::fputs("KROM: no display found (DISPLAY and WAYLAND_DISPLAY name no desktop session), so the "
+                   "game cannot be shown. Start KROM from a desktop session.\n",
+                   stderr);
+        return false;
+    }
     if (soundStart() == 0) messageBox("Fehler", "Konnte dx nicht finden(sound problem)");
     if (keyboardStart() == 0) messageBox("Fehler", "Konnte keyboard nich initialisieren");
     if (mouseStart() == 0) messageBox("Fehler", "Konnte Mausfunktionen nicht initalisieren.");
+    return true;
 }
 
 int32_t LoadImage(const char* name)
@@ -110,7 +120,7 @@ void SetStartValues()
 
 int32_t StartUp()
 {
-    StartMediaSystems();
+    if (!StartMediaSystems()) return 0;
     game.enemySpeed = 1;
     screenMode = 800600;
 

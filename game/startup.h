@@ -32,6 +32,6 @@ void LoadGameMedia();
 void SetStartValues();
 
 // Runs start-up up to the title loop, including the first fire-lock period. Returns 1 to go on
-// with the title loop, 0 when the program must end: Escape held as the screen opened, or no
-// screen could be opened (after its message).
+// with the title loop, 0 when the program must end: no display (said on standard error),
+// Escape held as the screen opened, or no screen could be opened (after its message).
 int32_t StartUp();

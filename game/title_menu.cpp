@@ -70,7 +70,8 @@ int32_t TitleMenu()
 
     if (quitPanelOpen == 1) {
         spriteDraw(m.menuBackground, 0, 0);
-        spriteDraw(m.quitPanel, kQuitPanelX, kQuitPanelY);
+        // All three with their keys: the panel is rounded, and its black surround shows the menu.
+        spriteDrawTransparent(m.quitPanel, kQuitPanelX, kQuitPanelY);
         spriteDrawTransparent(m.quitConfirm, kQuitConfirmX, kQuitConfirmY);
         spriteDrawTransparent(m.returnButton, kReturnX, kReturnY);
         DrawPointer();

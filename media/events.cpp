@@ -6,8 +6,10 @@ bool ScreenWindowEvent(const SDL_WindowEvent& event)
     if (!s.window || event.windowID != SDL_GetWindowID(s.window.get())) return false;
     switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        // The mouse is taken again by the next mouseRead.
+        // The mouse is taken again by the next mouseRead; keys held while the focus was away
+        // count at once.
         s.active = true;
+        KeyboardTakeHeldKeys();
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         s.active = false;

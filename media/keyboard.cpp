@@ -1,5 +1,6 @@
 #include "media/input.h"
 
+#include "media/device_keys.h"
 #include "media/layer_state.h"
 #include "media/scancode_map.h"
 
@@ -23,6 +24,11 @@ void KeyboardForgetKeys()
 {
     // Keys released while another window has the focus send us nothing.
     std::memset(live, 0, sizeof live);
+}
+
+void KeyboardTakeHeldKeys()
+{
+    DeviceKeysHeld(Screen().window.get(), live);
 }
 
 void KeyboardStop()

@@ -35,6 +35,9 @@ void PumpEvents();
 bool ScreenWindowEvent(const SDL_WindowEvent& event);
 void KeyboardHandleEvent(const SDL_Event& event);
 void KeyboardForgetKeys();
+// Adds the keys held on the keyboard itself (0x80 each) to the event-fed state: called when the
+// screen opens or gains the focus, since a key already down then sends no event.
+void KeyboardTakeHeldKeys();
 void MouseHandleEvent(const SDL_Event& event);
 void MouseRelease();
 void KeyboardStop();

@@ -11,6 +11,7 @@
 
 namespace {
 std::vector<MessageBoxRecord> shown;
+void (*observer)(const MessageBoxRecord&) = nullptr;
 
 // Without a real display a box would wait for a click nobody can make.
 bool Headless()
@@ -34,6 +35,7 @@ bool ShowSdlBox(Uint32 icon, const std::string& title, const std::string& text)
 void messageBox(std::string_view title, std::string_view text)
 {
     shown.push_back(MessageBoxRecord{std::string(title), std::string(text)});
+    if (observer != nullptr) observer(shown.back());
     if (Headless()) return;
     const std::string utf8Title = Cp1252ToUtf8(title);
     const std::string utf8Text = Cp1252ToUtf8(text);
@@ -50,4 +52,9 @@ std::vector<MessageBoxRecord> messageBoxesShown()
 void messageBoxesClear()
 {
     shown.clear();
+}
+
+void messageBoxesObserve(void (*newObserver)(const MessageBoxRecord& box))
+{
+    observer = newObserver;
 }

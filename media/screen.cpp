@@ -1,21 +1,35 @@
 #include "media/screen.h"
 
 #include "common/cp1252.h"
+#include "media/font_lookup.h"
 #include "media/frame_pacer.h"
 #include "media/layer_state.h"
 #include "media/sprites.h"
 #include "media/testing.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace {
-// Debian's fonts-dejavu-core; the size gives lines of about 15 pixels, which the game's
-// texts, 20 pixels apart, need.
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The size gives lines of about 15 pixels in DejaVu Sans, which the game's texts, 20 pixels
+// apart, need.
 constexpr int kFontSize = 13;
 constexpr int32_t kMaxSide = 16384;
 
 FramePacer pacer;
+
+// The first font that fontconfig offers and SDL_ttf opens; without one, text is left out but
+// everything else works, and standard error says why.
+FontPtr OpenTextFont()
+{
+    for (const FontFile& f : FontCandidates())
+        if (TTF_Font* font = TTF_OpenFontIndex(f.path.c_str(), kFontSize, f.index)) return FontPtr(font);
+    std::fputs("KROM: no font found through fontconfig (neither DejaVu Sans nor any sans-serif font), so texts "
+               "are left out. Installing fonts-dejavu-core gives the game its font.\n",
+               stderr);
+    return nullptr;
+}
 
 // Points the back buffer at the texture's memory, or at the spare buffer where the texture
 // cannot be locked. SDL's renderers keep a streaming texture's memory from lock to lock, so the
@@ -71,11 +85,19 @@ int32_t mediaStart()
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
-    // Without the font, text is left out but everything else works.
-    if (TTF_WasInit() || TTF_Init() == 0) s.font.reset(TTF_OpenFont(kFontPath, kFontSize));
+    if (TTF_WasInit() || TTF_Init() == 0) s.font = OpenTextFont();
     spriteSetTransparentColor(-1, 0);
     s.started = true;
     return 1;
+}
+
+int32_t mediaHasDisplay()
+{
+    if (!Screen().started) return 0;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return 0;
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) return 1;  // also reads SDL_VIDEODRIVER
+    return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 ? 1 : 0;
 }
 
 void mediaStop()
@@ -130,6 +152,11 @@ int32_t screenOpen(int32_t width, int32_t height, int32_t depth, std::string_vie
     SDL_ShowCursor(SDL_DISABLE);
     SDL_RaiseWindow(s.window.get());
     s.active = true;
+    // A key held since before the window existed sends no event to it (and a window closed
+    // before, such as the name dialog, reported it released): what is pending is handled
+    // first, then the keyboard's own state is taken.
+    PumpEvents();
+    KeyboardTakeHeldKeys();
     pacer.Reset();
     Present(s);
     return 1;

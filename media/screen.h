@@ -7,6 +7,10 @@
 
 // Starts the layer (video, events, default font, sprite table). Nonzero on success.
 int32_t mediaStart();
+// 1 when the layer started on a display. 0 when it did not start, or when SDL, left to choose,
+// fell back on a video driver that shows nothing (offscreen, dummy) because no desktop session
+// was found; a driver named in SDL_VIDEODRIVER is taken as asked for, as the tests do.
+int32_t mediaHasDisplay();
 // Releases everything the layer holds: sounds, sprites, screen, font, threads' bookkeeping.
 void mediaStop();
 

@@ -40,6 +40,8 @@ struct MessageBoxRecord {
 };
 std::vector<MessageBoxRecord> messageBoxesShown();
 void messageBoxesClear();
+// Called with each message box as it is shown, before the box returns; nullptr for none.
+void messageBoxesObserve(void (*observer)(const MessageBoxRecord& box));
 
 // What the mixer did with one sound number since it last started playing.
 struct SoundProbe {

@@ -7,7 +7,8 @@ namespace {
 
 constexpr float smallW = 140, smallH = 60;
 
-// A rounded button on a see-through surround (the quit panel draws these with a key colour).
+// A rounded button on a see-through surround; the game draws the panel and both buttons with
+// their key colours.
 Canvas SmallButton(const std::string& label, Rgba top, Rgba bottom, bool backArrow)
 {
     Canvas c = MakeCanvas(static_cast<int>(smallW), static_cast<int>(smallH));

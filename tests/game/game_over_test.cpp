@@ -100,4 +100,17 @@ TEST_F(RecordTest, GameOverClosesTheScreenTellsAndKeeps)
     EXPECT_EQ(messageBoxesShown()[0].text, GameOverText(4, 600));
     EXPECT_EQ(DecodedLines(folder.Read("DataG.krm")), (std::vector<std::string>{"Ann", "4", "600", "1", "1"}));
 }
+
+// The player reads the result first; the record file is written only after the box closes.
+TEST_F(RecordTest, TheMessageComesBeforeTheRecordFile)
+{
+    static bool writtenBeforeTheMessage = true;
+    OpenGame(0);
+    game.totalPoints = 150;
+    messageBoxesObserve([](const MessageBoxRecord&) { writtenBeforeTheMessage = std::filesystem::exists("DataG.krm"); });
+    GameOver();
+    messageBoxesObserve(nullptr);
+    EXPECT_FALSE(writtenBeforeTheMessage);
+    EXPECT_TRUE(folder.Exists("DataG.krm"));
+}
 }

@@ -2,6 +2,10 @@
 #include "game/fire_lock.h"
 #include "game_fixture.h"
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 namespace {
 constexpr int32_t kEnter = 0x1C;
 
@@ -119,5 +123,58 @@ TEST_F(StartUpTest, AScreenThatCannotOpenIsReportedAndEndsTheGame)
     EXPECT_EQ(messageBoxesShown()[0].title, "Fehler");
     EXPECT_EQ(messageBoxesShown()[0].text, "Konnte kein Vollbild erstellen ");
     EXPECT_EQ(screenMode, 16801050);
+}
+
+// Sets or removes environment variables for its life and puts them back afterwards.
+class ScopedEnvironment {
+public:
+    void Unset(const char* name)
+    {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old != nullptr, old != nullptr ? old : ""});
+        unsetenv(name);
+    }
+    ~ScopedEnvironment()
+    {
+        for (const Saved& s : saved_) {
+            if (s.was) setenv(s.name, s.value.c_str(), 1);
+            else unsetenv(s.name);
+        }
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        bool was;
+        std::string value;
+    };
+    std::vector<Saved> saved_;
+};
+
+// Started outside a desktop session, SDL falls back on its offscreen driver, where the name
+// dialog would wait unseen for ever: the game says why on standard error and ends.
+TEST(StartUpWithoutDisplay, SaysSoOnStandardErrorAndEnds)
+{
+    WorkFolder folder;
+    WriteGameFiles(folder);
+    ScopedEnvironment environment;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) environment.Unset(name);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(StartUp(), 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("KROM: no display found"), std::string::npos) << said;
+    EXPECT_EQ(mediaHasDisplay(), 0);
+    EXPECT_EQ(screenWidth(), 0);
+    EXPECT_EQ(game.enemyImage, 0);
+    mediaStop();
+}
+
+// A driver asked for by name is taken as it is: the tests run on the dummy driver.
+TEST(StartUpWithoutDisplay, AChosenDriverCounts)
+{
+    ASSERT_NE(mediaStart(), 0);
+    EXPECT_EQ(mediaHasDisplay(), 1);
+    mediaStop();
+    EXPECT_EQ(mediaHasDisplay(), 0);
 }
 }

@@ -121,6 +121,24 @@ TEST_F(TitleMenuTest, QuitPanelReturnAndConfirm)
     EXPECT_EQ(FrameAt(730, 590, true), TitleStep::Exit);
 }
 
+// The panel is drawn with its black key like its two buttons: a rounded panel whose corners
+// are black shows the menu there, not black squares.
+TEST_F(TitleMenuTest, QuitPanelCornersShowTheMenuBehind)
+{
+    std::vector<uint32_t> panel(300 * 150, kQuitPanel);
+    for (int32_t y = 0; y < 150; ++y)
+        for (int32_t x = 0; x < 300; ++x)
+            if ((x < 10 || x >= 290) && (y < 10 || y >= 140)) panel[static_cast<std::size_t>(y) * 300 + x] = 0;
+    folder.Write("files/schlie\xC3\x9f" "en.bmp", BuildBitmap(300, 150, 24, panel));
+    OpenGame(2);
+    FrameAt(1600, 10, true);
+    ASSERT_EQ(quitPanelOpen, 1);
+    EXPECT_EQ(Pixel(650, 500), Rgb(kMenuBackground[0]));
+    EXPECT_EQ(Pixel(949, 649), Rgb(kMenuBackground[3]));  // the stretched one: lower right quarter
+    EXPECT_EQ(Pixel(660, 500), Rgb(kQuitPanel));
+    EXPECT_EQ(Pixel(650, 510), Rgb(kQuitPanel));
+}
+
 TEST_F(TitleMenuTest, StartButtonStillWorksUnderTheQuitPanel)
 {
     OpenGame(2);

@@ -123,6 +123,24 @@ TEST_F(WeaponsTest, MagazineHitsPaceAndReload)
     EXPECT_EQ(soundProbe(kHitSound).starts, 8);
 }
 
+// A reload starts the 4-period lock, then pauses the main thread for 8 ms; with a lock still
+// running there is no reload and no pause.
+TEST_F(WeaponsTest, ReloadPausesEightMilliseconds)
+{
+    game.ammo = 0;
+    uint32_t start = tickCount();
+    ReloadTest();
+    EXPECT_EQ(tickCount() - start, 8u);
+    EXPECT_EQ(game.ammo, 7);
+    EXPECT_EQ(threadRunning(game.fireLockTimer), 1);
+
+    game.ammo = 0;
+    start = tickCount();
+    ReloadTest();
+    EXPECT_EQ(tickCount() - start, 0u);
+    EXPECT_EQ(game.ammo, 0);
+}
+
 TEST_F(WeaponsTest, EmptyMagazineWaitsForAnEnemy)
 {
     game.ammo = 0;

@@ -123,3 +123,19 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"tooManyPixels", [](auto& f) { PutU32(f, 18, 8000); PutU32(f, 22, 8000); }}),
     [](const auto& info) { return std::string(info.param.name); });
 }
+
+// A small file may ask for many pixels: a 1-bit image is capped at 2^22 pixels (16 MB once
+// decoded), whatever its file size.
+TEST(BitmapLimits, PixelCountIsCapped)
+{
+    struct Case {
+        int width, height;
+        bool decoded;
+    };
+    for (const Case c : {Case{2048, 2048, true}, Case{2048, 2049, false}, Case{32767, 129, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const auto file = BuildBitmap(c.width, c.height, 1, std::vector<uint32_t>(static_cast<std::size_t>(c.width) * c.height, 0),
+                                      {0x000000, 0xFFFFFF});
+        EXPECT_EQ(DecodeBitmap(file).has_value(), c.decoded);
+    }
+}
