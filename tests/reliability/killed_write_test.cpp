@@ -149,6 +149,20 @@ const Written kWritten[] = {
      SettingsVersionFound},
 };
 
+// What a kill can leave beside the files: temporaries, named "." + name + "....tmp", which no
+// reader opens. Their count.
+int TemporariesBeside(const std::vector<std::string>& files)
+{
+    int temporaries = 0;
+    for (const auto& entry : fs::directory_iterator(fs::current_path())) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(files.begin(), files.end(), name) != files.end()) continue;
+        EXPECT_TRUE(name.size() > 5 && name[0] == '.' && name.ends_with(".tmp")) << "unexpected file " << name;
+        ++temporaries;
+    }
+    return temporaries;
+}
+
 void PrintTo(const Written& written, std::ostream* out)
 {
     *out << written.kind;
@@ -164,6 +178,7 @@ TEST_P(KilledWrite, LeavesTheOldOrTheNewVersionWhole)
     std::mt19937 random(14);
     int32_t current = 0;
     int keptOld = 0;
+    int temporaries = 0;
     for (int run = 0; run < kRuns; ++run) {
         const Killed killed = RunAndKill(written.kind, current + 1, random);
         ASSERT_TRUE(killed.bySignal) << "the writer ended by itself in run " << run;
@@ -173,31 +188,19 @@ TEST_P(KilledWrite, LeavesTheOldOrTheNewVersionWhole)
                              << killed.lastBegun - 1 << " nor " << killed.lastBegun << ":\n"
                              << FileBytes(written.fileName);
         keptOld += found < killed.lastBegun ? 1 : 0;
+        temporaries = TemporariesBeside({written.fileName});
         current = found;
     }
     // Whatever the kills left beside it, the next writer in this process still replaces the file.
     written.writeInProcess(current + 1);
     EXPECT_EQ(written.versionFound(current + 1, current + 1), current + 1);
-    std::printf("%s: %d kills, %d while a version was being written left the one before, last version %d\n",
-                written.kind, kRuns, keptOld, current);
+    std::printf("%s: %d kills, %d while a version was being written left the one before, last version %d, "
+                "%d temporaries left by kills\n",
+                written.kind, kRuns, keptOld, current, temporaries);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, KilledWrite, ::testing::ValuesIn(kWritten),
                          [](const auto& info) { return std::string(info.param.kind); });
-
-// What a kill can leave beside the files: temporaries, named "." + name + "....tmp", which no
-// reader opens. Their count.
-int TemporariesBeside(const std::vector<std::string>& files)
-{
-    int temporaries = 0;
-    for (const auto& entry : fs::directory_iterator(fs::current_path())) {
-        const std::string name = entry.path().filename().string();
-        if (std::find(files.begin(), files.end(), name) != files.end()) continue;
-        EXPECT_TRUE(name.size() > 5 && name[0] == '.' && name.ends_with(".tmp")) << "unexpected file " << name;
-        ++temporaries;
-    }
-    return temporaries;
-}
 
 // The updater, killed while it fetches the version, fetches the program, moves it in place or
 // writes "LocVersion.txt": the program is always one whole version and executable, and the
