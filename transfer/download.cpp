@@ -16,9 +16,10 @@
 
 namespace {
 
-// Larger than what the kernel usually holds ready on a fast link, so one receive takes all
-// of it: few calls per megabyte, and the status still moves after every receive.
-constexpr size_t kChunkSize = 256 * 1024;
+// At least what the kernel holds ready on a fast link (on loopback often several hundred
+// KiB), so one receive takes all of it: few calls per megabyte, and the status still moves
+// after every receive. On the heap, not on the thread's stack.
+constexpr size_t kChunkSize = 1024 * 1024;
 
 // Moves the data into the file until the server closes the data connection. False on an
 // error, a write that failed, data that stalls beyond the time limit or a raised stop.

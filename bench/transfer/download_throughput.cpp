@@ -60,7 +60,7 @@ double TimeFetch(size_t size, const std::string& local, const std::function<bool
 int main(int argc, char** argv)
 {
     size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200;
-    int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     size_t size = megabytes << 20;
 
     TempFolder remote;

@@ -1,4 +1,5 @@
 // "MKD " and "CWD "/"CDUP" against scripted replies.
+#include <filesystem>
 #include <functional>
 
 #include "scripted_fixture.h"
@@ -62,6 +63,24 @@ TEST_F(ScriptedFtp, OverlongCommandLineIsNotSent)
     EXPECT_EQ(ftpMakeDirectory(1, (longest + "x").c_str()), 0);
     EXPECT_EQ(ftpMakeDirectory(1, longest.c_str()), 1);
     EXPECT_EQ(CommandsAfterClose(), LoginThen({"MKD " + longest}));
+}
+
+TEST_F(ScriptedFtp, NamesWithLineBreaksAreNotSent)
+{
+    Serve(Join({LoginScript(), {S::Receive(), S::Send("257 Made\r\n")}}));
+    ASSERT_EQ(Open(), 1);
+    std::string local = local_ / "local.bin";
+    for (const char* name : {"a\r\nDELE b", "a\rb", "a\nb", "\r\n", "..\r\n"}) {
+        EXPECT_EQ(ftpMakeDirectory(1, name), 0);
+        EXPECT_EQ(ftpChangeDirectory(1, name), 0);
+        EXPECT_EQ(ftpDownload(1, name, local.c_str(), 0), 0);
+        EXPECT_EQ(transferStatus(1), -2);
+        EXPECT_EQ(ftpDownload(1, name, local.c_str(), 1), 1);
+        EXPECT_EQ(ftpAwaitDownload(1), -2);
+    }
+    EXPECT_FALSE(std::filesystem::exists(local));
+    EXPECT_EQ(ftpMakeDirectory(1, "ok"), 1);
+    EXPECT_EQ(CommandsAfterClose(), LoginThen({"MKD ok"}));
 }
 
 }  // namespace

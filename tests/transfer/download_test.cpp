@@ -1,5 +1,8 @@
 // Downloads against scripted replies: the order of the steps, the accepted codes, the local
 // file and transferStatus, in the foreground and the background.
+#include <poll.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -86,6 +89,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 S::Receive(), S::AcceptData(), S::SendData(kPayload), S::CloseData(),
                                 S::Send("150 Opening\r\n226 Transfer complete\r\n")}}),
                          1, kPayload, kRetr},
+            DownloadCase{"PassiveReplyNamingAnotherHost",
+                         Join({{S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(),
+                                S::SendPassive("10,0,0,5"), S::Receive(), S::Send("150 Opening\r\n"),
+                                S::AcceptData(), S::SendData(kPayload), S::CloseData(),
+                                S::Send("226 Transfer complete\r\n")}}),
+                         1, kPayload, kRetr},
+            DownloadCase{"BareTwoAsFinalReply",
+                         Join({UpToRetr("150 Opening\r\n"),
+                               {S::AcceptData(), S::SendData(kPayload), S::CloseData(), S::Send("2\r\n")}}),
+                         0, kPayload, kRetr},
+            DownloadCase{"FinalReplySplitInsideItsCode",
+                         Join({UpToRetr("150 Opening\r\n"),
+                               {S::AcceptData(), S::SendData(kPayload), S::CloseData(), S::Send("2"), S::Pause(),
+                                S::Send("26 Transfer complete\r\n")}}),
+                         1, kPayload, kRetr},
             DownloadCase{"Refused550", UpToRetr("550 No such file\r\n"), 0, std::nullopt, kRetr},
             DownloadCase{"ClosedEarlyAndAborted",
                          Join({UpToRetr("150 Opening\r\n"),
@@ -112,19 +130,28 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) ? "Background" : "Foreground");
     });
 
-TEST_F(ScriptedFtp, PassiveExampleAddressIsTakenFromTheReply)
+TEST_F(ScriptedFtp, PassiveDataGoesToTheReplysPortOnTheControlConnectionsServer)
 {
-    // The reply's numbers 127,0,0,1,19,137 name port 5001, wherever the control connection is.
+    // The reply's numbers 127,0,0,2,19,137 name port 5001 on 127.0.0.2, where another
+    // listener waits; the data waits on port 5001 of the control connection's 127.0.0.1.
     ScriptedServer& server =
-        Serve(Join({LoginScript(), UpToRetr("150 Opening\r\n"),
-                    {S::AcceptData(), S::SendData(kPayload), S::CloseData(), S::Send("226 Done\r\n")}}),
+        Serve(Join({LoginScript(),
+                    {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::SendPassive("127,0,0,2"),
+                     S::Receive(), S::Send("150 Opening\r\n"), S::AcceptData(), S::SendData(kPayload),
+                     S::CloseData(), S::Send("226 Done\r\n")}}),
               5001);
-    if (server.dataPort() != 5001) GTEST_SKIP() << "port 5001 is in use";
-    EXPECT_EQ(server.PassiveReply(), "227 Entering Passive Mode (127,0,0,1,19,137)\r\n");
+    if (server.dataPort() == 5001) {
+        EXPECT_EQ(server.PassiveReply("127,0,0,2"), "227 Entering Passive Mode (127,0,0,2,19,137)\r\n");
+    }
+    int other = ListenOnLoopback(server.dataPort(), "127.0.0.2");
+    ASSERT_GE(other, 0);
     ASSERT_EQ(Open(), 1);
     std::string local = local_ / "local.bin";
     EXPECT_EQ(ftpDownload(1, "remote.bin", local.c_str(), 0), 1);
     EXPECT_EQ(ReadBytes(local), kPayload);
+    pollfd waiting{other, POLLIN, 0};
+    EXPECT_EQ(poll(&waiting, 1, 0), 0) << "the client connected to the address in the reply";
+    close(other);
 }
 
 TEST_F(ScriptedFtp, LocalFileThatCannotBeMadeFailsAfterDrainingTheReply)

@@ -95,4 +95,46 @@ TEST_F(SilentServer, NoDataFailsTheDownload)
     }
 }
 
+// A server that keeps a reply going forever, a continuation line and an empty line every
+// 50 ms, each well within the limit: the limit covers the whole reply, so every kind of
+// reply read fails once it passed.
+class EndlessReply : public ScriptedFtp {
+protected:
+    void SetUp() override { ftpUseTimeLimitForTesting(std::chrono::milliseconds(500)); }
+    static ScriptedServer::Action Endless(const char* code)
+    {
+        return S::Repeat(std::string(code) + "-still going\r\n\r\n", 50);
+    }
+};
+
+TEST_F(EndlessReply, GreetingFailsTheOpen)
+{
+    Serve({Endless("220")});
+    EXPECT_EQ(Open(), 0);
+    EXPECT_EQ(ftpIsOpen(1), 0);
+    EXPECT_EQ(server_->Commands(), std::vector<std::string>{});
+}
+
+TEST_F(EndlessReply, AnswerFailsTheCommand)
+{
+    Serve(Join({LoginScript(), {S::Receive(), Endless("257")}}));
+    ASSERT_EQ(Open(), 1);
+    EXPECT_EQ(ftpMakeDirectory(1, "x"), 0);
+    EXPECT_EQ(ftpIsOpen(1), 1);
+    EXPECT_EQ(CommandsAfterClose(), LoginThen({"MKD x"}));
+}
+
+TEST_F(EndlessReply, FinalReplyFailsTheDownload)
+{
+    Serve(Join({LoginScript(),
+                {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::SendPassive(), S::Receive(),
+                 S::Send("150 Opening\r\n"), S::AcceptData(), S::SendData("whole"), S::CloseData(),
+                 Endless("226")}}));
+    ASSERT_EQ(Open(), 1);
+    std::string local = local_ / "local.bin";
+    EXPECT_EQ(ftpDownload(1, "remote.bin", local.c_str(), 0), 0);
+    EXPECT_EQ(transferStatus(1), -2);
+    EXPECT_EQ(ReadBytes(local), "whole");
+}
+
 }  // namespace

@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoginCase{"GreetingSplitInsideALine",
                   Greeting({S::Send("220-Wel"), S::Pause(), S::Send("come\r\n220 Ready\r\n")}), 1, kLogin},
         // The plain line ends the greeting; "220 Ready" is then read as the answer to USER.
+        LoginCase{"GreetingSplitInsideItsLastLine",
+                  Greeting({S::Send("220 Rea"), S::Pause(300), S::Send("dy\r\n")}), 1, kLogin},
         LoginCase{"GreetingEndedByAPlainLine",
                   Greeting({S::Send("220-Welcome\r\nplain text\r\n220 Ready\r\n")}), 0,
                   {"USER quillmarsh-games"}},
@@ -56,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoginCase{"HyphenThenBlank230InPieces",
                   PasswordAnswer({S::Send("230-Welcome\r\n"), S::Pause(), S::Send("230 Logged in\r\n")}),
                   1, kLogin},
+        LoginCase{"230SplitInsideItsCode",
+                  PasswordAnswer({S::Send("23"), S::Pause(), S::Send("0 Logged in\r\n")}), 1, kLogin},
         LoginCase{"230RightAfterUser",
                   {S::Send("220 Ready\r\n"), S::Receive(), S::Send("230 No password needed\r\n")}, 0,
                   {"USER quillmarsh-games"}},
@@ -83,6 +87,17 @@ TEST_F(ScriptedFtp, AbsentArgumentsAndBadNumbersOpenNothing)
         ftpClose(number);
     }
     EXPECT_EQ(networkStart(), 1);
+}
+
+TEST_F(ScriptedFtp, AccountWithLineBreaksIsNotSent)
+{
+    Serve(LoginScript());
+    EXPECT_EQ(ftpOpen(1, "127.0.0.1", "quillmarsh-games\r\nDELE x", "pldmqo283"), 0);
+    EXPECT_EQ(ftpOpen(1, "127.0.0.1", "quillmarsh-games", "pldmqo283\nDELE x"), 0);
+    EXPECT_EQ(ftpIsOpen(1), 0);
+    // The server's only connection is the next one: the refused ones never connected.
+    EXPECT_EQ(Open(), 1);
+    EXPECT_EQ(CommandsAfterClose(), kLogin);
 }
 
 TEST_F(ScriptedFtp, UnreachableServerOpensNothing)

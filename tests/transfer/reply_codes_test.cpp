@@ -37,6 +37,16 @@ TEST(AcceptedCodes, MatchTheWholeThreeDigitCode)
         EXPECT_EQ(HasAcceptedCode(c.line, c.accepted), c.expected) << c.line << " for " << c.accepted;
 }
 
+TEST(FinalReply, CompleteOnlyOnAThreeDigit2xxCode)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"226 Transfer complete", true}, {"250 Done", true}, {"226", true},
+        {"2", false}, {"22", false}, {"", false}, {"2260 x", false}, {"226x", false},
+        {"226-", false}, {"2a6 x", false}, {"426 Aborted", false}, {"150 Opening", false},
+    };
+    for (const auto& [line, complete] : cases) EXPECT_EQ(IsPositiveCompletion(line), complete) << line;
+}
+
 // A connection whose server already sent text and closed its end.
 class Replies : public testing::Test {
 protected:
@@ -123,6 +133,7 @@ TEST(PassiveReply, TakesTheFirstSixNumbersAfterTheCode)
         {"227 Entering Passive Mode", false, "", 0},
         {"227 (256,0,0,1,4,1)", false, "", 0},
         {"227 (127,0,0,1,4,99999999999999999999999)", false, "", 0},
+        {"227 (127,0,0,1,0,0)", false, "", 0},
         {"22", false, "", 0},
     };
     for (const PassiveCase& c : cases) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -74,8 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"220-first", "220-second", "220 last"}},
         ReaderCase{"ContinuationLineSplitBetweenReceives", {"220-Wel", "come\r\n220 Ready\r\n"},
                    {"220-Welcome", "220 Ready"}},
+        ReaderCase{"LastLineSplitBetweenReceives", {"220 Rea", "dy\r\n"}, {"220 Ready"}},
+        ReaderCase{"CodeSplitBetweenReceives", {"23", "0 Logged in\r\n"}, {"230 Logged in"}},
+        ReaderCase{"LineInManyPieces", {"2", "2", "0", " Re", "ady\r", "\n331 x\r\n"}, {"220 Ready", "331 x"}},
         ReaderCase{"CrLfSplitBetweenReceives", {"220-a\r", "\n220 b\r\n"}, {"220-a", "220 b"}},
         ReaderCase{"CrLfSplitBetweenReplies", {"331 a\r", "\n230 b\r\n"}, {"331 a", "230 b"}},
+        // Only the server closing ends a line that has no line end.
         ReaderCase{"TextWithoutLineEndIsALine", {"220 Ready"}, {"220 Ready"}},
         ReaderCase{"EmptyLineDropsTheRest", {"220 a\r\n\r\n230 dropped\r\n"}, {"220 a"}},
         ReaderCase{"OnlyAnEmptyLineWaitsForTheNext", {"\r\n", "220 b\r\n"}, {"220 b"}},
@@ -92,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"LongestLine", {"257 " + kLongest + "\r\n"}, {"257 " + kLongest}},
         ReaderCase{"OverlongLineFailsTheReply", {"257 " + kLongest + "x\r\n", "250 next\r\n"},
                    {kFailed, "250 next"}},
+        ReaderCase{"OverlongLineInPiecesFailsTheReply", {"257 " + kLongest, "x\r\n", "250 next\r\n"},
+                   {kFailed, "250 next"}},
         ReaderCase{"MostLines", {Repeat("257-x\r\n", 127) + "257 end\r\n"},
                    [] {
                        std::vector<std::string> lines(127, "257-x");
@@ -106,5 +113,54 @@ INSTANTIATE_TEST_SUITE_P(
                    // The buffer ends 421 bytes into the third line; its rest comes next.
                    {kFailed, std::string(421, 'c'), "257 end"}}),
     [](const testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
+
+// Whole replies: one limit and one line cap across every receive of the reply.
+TEST(ReadReply, EndlessContinuationStopsAtTheLineCap)
+{
+    size_t receives = 0;
+    ReplyReader::Receive endless = [&](char* buffer, size_t capacity, Clock::time_point) -> ssize_t {
+        // Each receive is a continuation line; the empty line behind it ends the received text.
+        static const std::string piece = "257-still going\r\n\r\n";
+        ++receives;
+        size_t count = std::min(capacity, piece.size());
+        std::memcpy(buffer, piece.data(), count);
+        return static_cast<ssize_t>(count);
+    };
+    ReplyReader reader;
+    std::vector<std::string> lines;
+    EXPECT_FALSE(reader.ReadReply(endless, std::chrono::seconds(30), lines));
+    EXPECT_EQ(receives, ReplyReader::kMaxLines);
+}
+
+TEST(ReadReply, MostLinesAcrossReceives)
+{
+    std::vector<std::string> pieces(ReplyReader::kMaxLines - 1, "257-x\r\n\r\n");
+    pieces.push_back("257 end\r\n");
+    size_t next = 0;
+    ReplyReader::Receive receive = [&](char* buffer, size_t, Clock::time_point) -> ssize_t {
+        if (next == pieces.size()) return 0;
+        const std::string& piece = pieces[next++];
+        std::memcpy(buffer, piece.data(), piece.size());
+        return static_cast<ssize_t>(piece.size());
+    };
+    ReplyReader reader;
+    std::vector<std::string> lines;
+    ASSERT_TRUE(reader.ReadReply(receive, std::chrono::seconds(30), lines));
+    EXPECT_EQ(lines.size(), ReplyReader::kMaxLines);
+    EXPECT_EQ(lines.back(), "257 end");
+}
+
+TEST(ReadReply, TimeLimitPassedFailsBeforeAnyLine)
+{
+    // A receive that honours the deadline as a socket does: nothing arrives in time.
+    ReplyReader::Receive silent = [](char*, size_t, Clock::time_point deadline) -> ssize_t {
+        std::this_thread::sleep_until(deadline);
+        return -1;
+    };
+    ReplyReader reader;
+    std::vector<std::string> lines;
+    EXPECT_FALSE(reader.ReadReply(silent, std::chrono::milliseconds(10), lines));
+    EXPECT_TRUE(lines.empty());
+}
 
 }  // namespace

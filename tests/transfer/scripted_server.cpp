@@ -10,23 +10,23 @@
 #include <chrono>
 #include <stdexcept>
 
-namespace {
-
-int Listen(uint16_t port)
+int ListenOnLoopback(uint16_t port, const char* address)
 {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int reuse = 1;  // the fixed example port may still linger from the last run
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0) {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(port);
+    if (inet_pton(AF_INET, address, &local.sin_addr) != 1 ||
+        bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 || listen(fd, 4) != 0) {
         close(fd);
         return -1;
     }
     return fd;
 }
+
+namespace {
 
 uint16_t PortOf(int fd)
 {
@@ -65,9 +65,9 @@ std::vector<ScriptedServer::Action> LoginScript()
 ScriptedServer::ScriptedServer(std::vector<Action> script, uint16_t preferredDataPort)
     : script_(std::move(script))
 {
-    listener_ = Listen(0);
-    if (preferredDataPort != 0) dataListener_ = Listen(preferredDataPort);
-    if (dataListener_ < 0) dataListener_ = Listen(0);
+    listener_ = ListenOnLoopback(0);
+    if (preferredDataPort != 0) dataListener_ = ListenOnLoopback(preferredDataPort);
+    if (dataListener_ < 0) dataListener_ = ListenOnLoopback(0);
     if (listener_ < 0 || dataListener_ < 0) throw std::runtime_error("cannot listen on loopback");
     port_ = PortOf(listener_);
     dataPort_ = PortOf(dataListener_);
@@ -139,10 +139,7 @@ bool ScriptedServer::Play(const Action& action)
     case Action::Kind::Hold:
         release_.acquire();
         return !stop_;
-    case Action::Kind::AcceptData:
-        if (!WaitReadable(dataListener_)) return false;
-        data_ = accept4(dataListener_, nullptr, nullptr, SOCK_CLOEXEC);
-        return data_ >= 0;
+    case Action::Kind::AcceptData: return AcceptDataConnection();
     case Action::Kind::SendData: SendAll(data_, action.text); return true;
     case Action::Kind::StreamData: return Stream(data_);
     case Action::Kind::CloseData: CloseFd(data_); return true;
@@ -159,6 +156,20 @@ bool ScriptedServer::Play(const Action& action)
         if (stop_ || !WaitReadable(listener_)) return false;
         control_ = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         return control_ >= 0;
+    }
+    return false;
+}
+
+// Accepts the data connection; gives up when the client sends a command or closes instead,
+// so a client that connected elsewhere shows as a failed test, not a hung one.
+bool ScriptedServer::AcceptDataConnection()
+{
+    while (!stop_) {
+        pollfd entries[2] = {{dataListener_, POLLIN, 0}, {control_, POLLIN, 0}};
+        if (poll(entries, 2, 20) <= 0) continue;
+        if (entries[0].revents == 0) return false;
+        data_ = accept4(dataListener_, nullptr, nullptr, SOCK_CLOEXEC);
+        return data_ >= 0;
     }
     return false;
 }

@@ -39,7 +39,8 @@ public:
     static Action Pause(int milliseconds = 30) { return {Action::Kind::Pause, {}, milliseconds}; }
     // Waits until the test calls Release.
     static Action Hold() { return {Action::Kind::Hold, {}}; }
-    // Accepts the client's data connection on the passive port.
+    // Accepts the client's data connection on the passive port; the script ends when the
+    // client sends a command or closes instead.
     static Action AcceptData() { return {Action::Kind::AcceptData, {}}; }
     static Action SendData(std::string bytes) { return {Action::Kind::SendData, std::move(bytes)}; }
     // Sends kStreamByte on the data connection without end, until the client closes it.
@@ -73,6 +74,7 @@ private:
     bool Play(const Action& action);
     bool ReceiveLine();
     bool WaitReadable(int fd);
+    bool AcceptDataConnection();
     bool Stream(int fd);
 
     std::vector<Action> script_;
@@ -91,6 +93,10 @@ private:
     std::vector<std::string> commands_;
     std::thread thread_;
 };
+
+// A listening socket on a loopback address (127.0.0.1 unless told), port 0 for any free one;
+// -1 when it cannot be made.
+int ListenOnLoopback(uint16_t port, const char* address = "127.0.0.1");
 
 // The greeting and an accepted login with the update server's account.
 std::vector<ScriptedServer::Action> LoginScript();
