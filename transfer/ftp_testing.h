@@ -5,6 +5,6 @@
 
 // Port used by later ftpOpen calls; 0 restores 21.
 void ftpUsePortForTesting(uint16_t port);
-// Limit for sending a command, awaiting a reply and awaiting data, for connections opened
+// Limit for sending a command, awaiting a whole reply and awaiting data, for connections opened
 // afterwards; zero restores 30 seconds.
 void ftpUseTimeLimitForTesting(std::chrono::milliseconds limit);

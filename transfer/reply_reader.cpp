@@ -11,7 +11,7 @@ void ReplyReader::Clear()
 {
     queuedLines_ = nextLine_ = 0;
     held_ = cutAt_ = 0;
-    pendingCr_ = dropToLineEnd_ = lastContinues_ = false;
+    pendingCr_ = lastContinues_ = dropping_ = false;
     replyBuffer_[0] = '\0';
 }
 
@@ -56,19 +56,37 @@ bool ReplyReader::ReadLine(const Receive& receive, Clock::time_point deadline, s
     return true;
 }
 
-// Receives afresh into the empty buffer and cuts the text into queued lines. While the text
-// ends in the middle of a line (no CR or LF yet) or behind a continuation line, receives
-// again into the rest of the buffer and goes on cutting where it stopped, so a line split
-// between receives comes out as one line. True once at least one whole line is queued.
+// Starts a new text in the buffer. Whatever the last text left uncut (a line still without
+// its end, or lines beyond a whole reply that did not fit the table) moves to the front, so
+// nothing the server sent is lost between replies.
+void ReplyReader::CarryRest()
+{
+    size_t rest = held_ - cutAt_;
+    std::memmove(replyBuffer_.data(), replyBuffer_.data() + cutAt_, rest);
+    held_ = rest;
+    cutAt_ = 0;
+    queuedLines_ = nextLine_ = 0;
+    lastContinues_ = false;
+    replyBuffer_[held_] = '\0';
+}
+
+// Cuts the carried text and receives into the rest of the buffer until at least one whole
+// reply is queued. While the text ends in the middle of a line (no CR or LF yet) or behind a
+// continuation line, it receives again and goes on cutting where it stopped, so a line split
+// between receives comes out as one line. True once lines are queued.
 bool ReplyReader::ReceiveText(const Receive& receive, Clock::time_point deadline)
 {
-    // A CR that ended the previous text still pairs with an LF, and a line dropped there may go on.
-    const bool pendingCr = pendingCr_;
-    const bool dropToLineEnd = dropToLineEnd_;
-    Clear();
-    pendingCr_ = pendingCr;
-    dropToLineEnd_ = dropToLineEnd;
+    CarryRest();
     for (;;) {
+        switch (CutLines()) {
+        case Cut::Failed: return false;
+        case Cut::More: break;
+        case Cut::Done:
+            if (queuedLines_ > 0) return true;
+            // Nothing, or nothing but an empty line: start over with the next receive.
+            held_ = cutAt_ = 0;
+            break;
+        }
         size_t room = kBufferSize - 1 - held_;
         if (room == 0) return false;  // the reply does not fit the buffer
         ssize_t count = receive(replyBuffer_.data() + held_, room, deadline);
@@ -82,23 +100,16 @@ bool ReplyReader::ReceiveText(const Receive& receive, Clock::time_point deadline
         }
         held_ += static_cast<size_t>(count);
         replyBuffer_[held_] = '\0';
-
-        switch (CutLines()) {
-        case Cut::Failed: return false;
-        case Cut::More: break;
-        case Cut::Done:
-            if (queuedLines_ > 0) return true;
-            // Nothing but an empty line: start over with the next receive.
-            held_ = cutAt_ = 0;
-            break;
-        }
     }
 }
 
 // Cuts the text from cutAt_ into lines; a line ends at CR, LF or CR LF. Done when the text
-// ended behind a line that is not a continuation line, or at an empty line (whatever follows
-// one is dropped, up to the end of the line it ends in, also when that is in a later receive). More when the text ran out inside a line, which stays uncut at cutAt_, or
-// behind a continuation line. Failed beyond the line length or the line table.
+// ended behind a line that is not a continuation line; at an empty line (whatever follows
+// one is dropped, up to the end of the line it ends in); or when a whole reply is queued and
+// the next line cannot be cut now (it has no end yet, is too long or finds the table full):
+// that line stays at cutAt_ for the next read. More when the text ran out inside a line or
+// behind a continuation line with no whole reply queued. Failed beyond the line length or
+// the line table.
 ReplyReader::Cut ReplyReader::CutLines()
 {
     char* text = replyBuffer_.data();
@@ -106,31 +117,33 @@ ReplyReader::Cut ReplyReader::CutLines()
         if (text[cutAt_] == '\n') text[cutAt_++] = '\0';
         pendingCr_ = false;
     }
-    if (dropToLineEnd_) {
+    if (dropping_) {
+        // The rest of a line that an empty line dropped: never a line of its own.
         while (cutAt_ < held_ && text[cutAt_] != '\r' && text[cutAt_] != '\n') ++cutAt_;
-        if (cutAt_ == held_) return Cut::Done;  // still inside the dropped line
-        dropToLineEnd_ = false;
-        const bool crlf = text[cutAt_] == '\r' && cutAt_ + 1 < held_ && text[cutAt_ + 1] == '\n';
-        pendingCr_ = text[cutAt_] == '\r' && cutAt_ + 1 == held_;
-        cutAt_ += crlf ? 2 : 1;
+        if (cutAt_ == held_) return Cut::Done;
+        dropping_ = false;
+        if (text[cutAt_] == '\r' && cutAt_ + 1 == held_) pendingCr_ = true;
+        if (text[cutAt_] == '\r' && cutAt_ + 1 < held_ && text[cutAt_ + 1] == '\n') ++cutAt_;
+        ++cutAt_;
     }
     while (cutAt_ < held_) {
         size_t start = cutAt_;
         size_t end = start;
         while (end < held_ && text[end] != '\r' && text[end] != '\n') ++end;
-        if (end - start > kMaxLineLength) return Cut::Failed;
+        bool replyQueued = queuedLines_ > 0 && !lastContinues_;
+        bool tableFull = static_cast<size_t>(queuedLines_) == kMaxLines;
+        bool tooLong = end - start > kMaxLineLength;
+        if (replyQueued && (end == held_ || tooLong || tableFull)) return Cut::Done;
+        if (tooLong || tableFull) return Cut::Failed;
         if (end == held_) return Cut::More;  // the line goes on in the next receive
         if (end == start) {
-            // The text behind the empty line is dropped. Its last line may go on in the next
-            // receive: that rest is dropped too, and an LF may follow its last CR, so no piece
-            // of a line is ever taken for a line.
-            const char last = text[held_ - 1];
-            pendingCr_ = last == '\r';
-            dropToLineEnd_ = last != '\r' && last != '\n';
+            // An empty line ends the text; the rest is dropped, and a line the text ends
+            // inside is dropped whole, its end included.
+            dropping_ = text[held_ - 1] != '\r' && text[held_ - 1] != '\n';
+            pendingCr_ = text[held_ - 1] == '\r';
             cutAt_ = held_;
             return Cut::Done;
         }
-        if (static_cast<size_t>(queuedLines_) == kMaxLines) return Cut::Failed;
         lineTable_[queuedLines_++] = static_cast<uint16_t>(start);
         lastContinues_ = strnlen(text + start, 4) == 4 && text[start + 3] == '-';
         bool crlf = text[end] == '\r' && end + 1 < held_ && text[end + 1] == '\n';

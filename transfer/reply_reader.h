@@ -3,7 +3,8 @@
 // replies; they are cut into a queue and consumed one by one, and the connection is read again
 // only when the queue is empty. A line that a receive ends in the middle of, and a reply whose
 // last received line is a continuation line ("123-..."), are received further into the same
-// buffer until the line or reply ends.
+// buffer until the line or reply ends. Text behind a whole reply that could not be cut yet
+// waits in the buffer for the next read.
 //
 // Limits: 4095 bytes per received reply text, 128 lines per reply, 2047 characters per line,
 // and one time limit for a whole reply however many lines and receives it takes. A reply
@@ -42,6 +43,7 @@ public:
     void Clear();
 
 private:
+    void CarryRest();
     bool ReceiveText(const Receive& receive, Clock::time_point deadline);
     enum class Cut { Done, More, Failed };
     Cut CutLines();
@@ -51,10 +53,10 @@ private:
     int32_t queuedLines_ = 0;
     int32_t nextLine_ = 0;
     size_t held_ = 0;   // bytes received into replyBuffer_
-    size_t cutAt_ = 0;  // where cutting goes on: the start of a line not yet ended
+    size_t cutAt_ = 0;  // where cutting goes on: text from here on is not yet cut into lines
     bool pendingCr_ = false;  // text ended with CR: an LF that follows belongs to it
-    bool dropToLineEnd_ = false;  // text dropped behind an empty line ended inside a line
     bool lastContinues_ = false;
+    bool dropping_ = false;  // an empty line dropped text that ended inside a line
 };
 
 // Whether the line is a continuation line: its fourth character is "-".

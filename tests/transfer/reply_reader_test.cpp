@@ -78,16 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"LastLineSplitBetweenReceives", {"220 Rea", "dy\r\n"}, {"220 Ready"}},
         ReaderCase{"CodeSplitBetweenReceives", {"23", "0 Logged in\r\n"}, {"230 Logged in"}},
         ReaderCase{"LineInManyPieces", {"2", "2", "0", " Re", "ady\r", "\n331 x\r\n"}, {"220 Ready", "331 x"}},
+        ReaderCase{"ReplyThenAnUnfinishedLine", {"220 a\r\n331 b", "\r\n"}, {"220 a", "331 b"}},
         ReaderCase{"CrLfSplitBetweenReceives", {"220-a\r", "\n220 b\r\n"}, {"220-a", "220 b"}},
         ReaderCase{"CrLfSplitBetweenReplies", {"331 a\r", "\n230 b\r\n"}, {"331 a", "230 b"}},
         // Only the server closing ends a line that has no line end.
         ReaderCase{"TextWithoutLineEndIsALine", {"220 Ready"}, {"220 Ready"}},
         ReaderCase{"EmptyLineDropsTheRest", {"220 a\r\n\r\n230 dropped\r\n"}, {"220 a"}},
+        ReaderCase{"EmptyLineDropsALineItEndsInsideWhole", {"220 a\r\n\r\n23", "0 dropped\r", "\n331 b\r\n"},
+                   {"220 a", "331 b"}},
         ReaderCase{"OnlyAnEmptyLineWaitsForTheNext", {"\r\n", "220 b\r\n"}, {"220 b"}},
-        // What the empty line drops ends inside a line: its rest in the next receive goes too,
-        // so no piece of a line is taken for a line ("1 b" would be).
-        ReaderCase{"EmptyLineDropsTheRestOfItsLineInTheNextReceive", {"220 a\r\n\r\n22", "1 b\r\n230 c\r\n"},
-                   {"220 a", "230 c"}},
+        // The LF of an empty line's CR LF in the next receive is not a second empty line, which
+        // would drop a piece of "221 b" and hand on the rest as a line.
         ReaderCase{"EmptyLineCrLfSplitBetweenReceives", {"220 a\r\n\r", "\n221 b\r\n"}, {"220 a", "221 b"}},
         ReaderCase{"PlainLineAfterContinuation", {"230-x\r\nplain\r\n230 y\r\n"},
                    {"230-x", "plain", "230 y"}},
@@ -99,6 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {kFailed, "250 next"}},
         ReaderCase{"OverlongLineInPiecesFailsTheReply", {"257 " + kLongest, "x\r\n", "250 next\r\n"},
                    {kFailed, "250 next"}},
+        ReaderCase{"OverlongLineAfterAWholeReply", {"220 ok\r\n257 " + kLongest + "x\r\n", "250 next\r\n"},
+                   {"220 ok", kFailed, "250 next"}},
+        ReaderCase{"MoreRepliesThanTheTableHolds", {Repeat("250 x\r\n", 200)},
+                   std::vector<std::string>(200, "250 x")},
         ReaderCase{"MostLines", {Repeat("257-x\r\n", 127) + "257 end\r\n"},
                    [] {
                        std::vector<std::string> lines(127, "257-x");
