@@ -2,7 +2,9 @@
 # KROM's two commands:
 #   ./krom.sh play   install what is missing, build, prepare the game folder, start the launcher
 #   ./krom.sh test   install what is missing, build (plain and with sanitizers), run every test
-# Both are safe to run again; packages are installed only when missing.
+# Both are safe to run again; packages are installed only when missing. Beside them:
+#   ./krom.sh fuzz SECONDS [TARGET...]   build the fuzz targets with clang into build/fuzz and
+#                                        run each (or the named ones) for SECONDS
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 
@@ -71,8 +73,43 @@ case "${1:-}" in
       RunTests sanitize
     echo "All tests passed (plain and sanitized builds)."
     ;;
+  fuzz)
+    seconds=${2:-60}
+    shift $(( $# < 2 ? $# : 2 ))
+    InstallMissing
+    cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKROM_FUZZ=ON \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    cmake --build build/fuzz -j "$(nproc)" --target fuzz_targets
+    targets=("$@")
+    if [ ${#targets[@]} -eq 0 ]; then
+      for dir in fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
+    fi
+    # The targets write their files into a private folder under TMPDIR; memory is quicker.
+    [ -w /dev/shm ] && export TMPDIR=/dev/shm
+    export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+    export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
+    failed=()
+    for name in "${targets[@]}"; do
+      # New inputs go to build/fuzz/corpus; the seeds in fuzz/corpus stay as they are.
+      mkdir -p "build/fuzz/corpus/$name" build/fuzz/finds build/fuzz/logs
+      echo "== $name: $seconds s"
+      if ! "build/fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
+          -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$PWD/build/fuzz/finds/$name-" \
+          "$PWD/build/fuzz/corpus/$name" "$PWD/fuzz/corpus/$name" \
+          >"build/fuzz/logs/$name.log" 2>&1; then
+        failed+=("$name")
+      fi
+      grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "build/fuzz/logs/$name.log" || true
+    done
+    if [ ${#failed[@]} -ne 0 ]; then
+      echo "Finds in: ${failed[*]} (inputs in build/fuzz/finds, logs in build/fuzz/logs)" >&2
+      exit 1
+    fi
+    echo "No finds."
+    ;;
   *)
-    echo "usage: $0 play|test" >&2
+    echo "usage: $0 play|test|fuzz SECONDS [TARGET...]" >&2
     exit 2
     ;;
 esac

@@ -3,12 +3,34 @@
 #include "common/codec.h"
 #include "common/cp1252.h"
 #include "common/number.h"
+#include "common/replace_file.h"
 #include "common/text_file.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 constexpr int32_t settingsFile = 31; // file number, after the id of the first settings list
+// The old tail is never read; a file larger than this loses it rather than being copied.
+constexpr std::uintmax_t tailLimit = 1 << 20;
+
+// The old file's bytes from `from` on: empty when it is shorter, not a regular file, or larger
+// than tailLimit.
+std::string OldTail(std::size_t from)
+{
+    const std::string path = MapPath(settingsFileName);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return "";
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size <= from || size > tailLimit) return "";
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from));
+    std::string tail(size - from, '\0');
+    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+    tail.resize(static_cast<std::size_t>(in.gcount()));
+    return tail;
+}
 }
 
 Settings DefaultSettings()
@@ -29,13 +51,14 @@ int32_t LoadSettings(Settings& settings)
 
 int32_t SaveSettings(const Settings& settings)
 {
-    if (!fileOpen(settingsFile, settingsFileName)) return 0;
-    int32_t ok = 1;
-    for (int32_t index : settings.listIndex)
-        ok &= fileWriteLine(settingsFile, EncodeText(IntegerText(index), codecKey));
-    ok &= fileWriteLine(settingsFile, EncodeText(settings.playerName, codecKey));
-    ok &= fileClose(settingsFile);
-    return ok;
+    std::string content;
+    for (int32_t index : settings.listIndex) content += EncodeText(IntegerText(index), codecKey) + "\r\n";
+    content += EncodeText(settings.playerName, codecKey) + "\r\n";
+    // The bytes that writing over the start of the old file gives, its tail kept; but the file
+    // is replaced whole, so a save cut off half-way (the process killed, the power gone) leaves
+    // the old settings instead of a line of new bytes over old ones.
+    content += OldTail(content.size());
+    return ReplaceFileWhole(settingsFileName, content);
 }
 
 void DeleteSettingsFile()

@@ -26,7 +26,9 @@ Settings DefaultSettings();
 int32_t LoadSettings(Settings& settings);
 
 // Writes the seven lines from the start of the file, which is created when missing and not
-// shortened when longer (the old tail after the seventh line is never read). 1 on success.
+// shortened when longer (the old tail after the seventh line is never read). The file is
+// replaced whole (see ReplaceFileWhole), so it is always either the old or the new settings.
+// 1 on success.
 int32_t SaveSettings(const Settings& settings);
 
 // Removes the file; a missing file is not an error.

@@ -87,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"EmptyLineDropsALineItEndsInsideWhole", {"220 a\r\n\r\n23", "0 dropped\r", "\n331 b\r\n"},
                    {"220 a", "331 b"}},
         ReaderCase{"OnlyAnEmptyLineWaitsForTheNext", {"\r\n", "220 b\r\n"}, {"220 b"}},
+        // The LF of an empty line's CR LF in the next receive is not a second empty line, which
+        // would drop a piece of "221 b" and hand on the rest as a line.
+        ReaderCase{"EmptyLineCrLfSplitBetweenReceives", {"220 a\r\n\r", "\n221 b\r\n"}, {"220 a", "221 b"}},
         ReaderCase{"PlainLineAfterContinuation", {"230-x\r\nplain\r\n230 y\r\n"},
                    {"230-x", "plain", "230 y"}},
         ReaderCase{"ZeroByteEndsItsLine", {std::string("220 a\0b\r\n331 c\r\n", 15)},
