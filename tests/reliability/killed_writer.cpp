@@ -10,8 +10,8 @@
 #include "launcher/game_program.h"
 #include "launcher/settings_file.h"
 #include "launcher/update_check.h"
-#include "launcher/update_progress.h"
 #include "tests/launcher/fake_boxes.h"
+#include "tests/launcher/fake_progress.h"
 #include "tests/reliability/file_versions.h"
 #include "transfer/ftp_testing.h"
 
@@ -26,18 +26,6 @@
 #include <thread>
 
 namespace {
-// The wait of the update check without a window.
-class QuietProgress : public UpdateProgress {
-public:
-    void Show(const std::string&, int64_t) override {}
-    bool Wait(int) override
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return false;
-    }
-    void Hide() override {}
-};
-
 void Offer(const std::filesystem::path& serverFolder, int32_t k)
 {
     const std::filesystem::path remote = serverFolder / updateFolder;
@@ -50,7 +38,7 @@ int32_t Update(const std::filesystem::path& serverFolder, int32_t k)
 {
     Offer(serverFolder, k);
     FakeBoxes boxes;
-    QuietProgress progress;
+    FakeProgress progress;
     UpdaterState state;
     UpdaterDependencies dependencies;
     dependencies.host = "127.0.0.1";
