@@ -23,7 +23,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 namespace {
 void Offer(const std::filesystem::path& serverFolder, int32_t k)
