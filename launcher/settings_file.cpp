@@ -3,12 +3,12 @@
 #include "common/codec.h"
 #include "common/cp1252.h"
 #include "common/number.h"
+#include "common/read_file.h"
 #include "common/replace_file.h"
 #include "common/text_file.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 constexpr int32_t settingsFile = 31; // file number, after the id of the first settings list
@@ -19,17 +19,11 @@ constexpr std::uintmax_t tailLimit = 1 << 20;
 // than tailLimit.
 std::string OldTail(std::size_t from)
 {
-    const std::string path = MapPath(settingsFileName);
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return "";
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size <= from || size > tailLimit) return "";
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(from));
-    std::string tail(size - from, '\0');
-    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
-    tail.resize(static_cast<std::size_t>(in.gcount()));
-    return tail;
+    if (!std::filesystem::is_regular_file(MapPath(settingsFileName), error)) return "";
+    const auto bytes = ReadWholeFile(settingsFileName, tailLimit);
+    if (!bytes || bytes->size() <= from) return "";
+    return std::string(bytes->begin() + static_cast<std::ptrdiff_t>(from), bytes->end());
 }
 }
 

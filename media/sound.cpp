@@ -1,7 +1,7 @@
 #include "media/sound.h"
 
-#include "media/layer_state.h"
 #include "common/read_file.h"
+#include "media/layer_state.h"
 #include "media/testing.h"
 #include "media/wave_file.h"
 

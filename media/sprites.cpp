@@ -1,10 +1,10 @@
 #include "media/sprites.h"
 
+#include "common/read_file.h"
 #include "media/back_buffer_record.h"
 #include "media/bitmap_file.h"
 #include "media/layer_state.h"
 #include "media/opaque_runs.h"
-#include "common/read_file.h"
 #include "media/screen.h"
 
 #include <cstring>
