@@ -76,7 +76,7 @@ bool PlainReplies(const std::vector<std::string>& lines)
 {
     return std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
         return !line.empty() && line.find('\0') == std::string::npos && line.size() <= ReplyReader::kMaxLineLength &&
-               !(line.size() >= 4 && line[3] == '-');
+               !IsContinuation(line);
     });
 }
 }

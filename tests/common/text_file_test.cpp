@@ -1,11 +1,9 @@
 #include "common/text_file.h"
+#include "file_size_limit.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -183,36 +181,32 @@ TEST_F(TextFileTest, OnlyRegularFilesAreData)
 
 TEST_F(TextFileTest, AFailedSaveIsReportedAndLeaksNoDescriptor)
 {
-    // A disk that is full after 100 bytes: the buffered line reaches it only at close.
-    rlimit previous {};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit nearlyFull = previous;
-    nearlyFull.rlim_cur = 100;
-    const auto signalBefore = std::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &nearlyFull);
     const size_t before = OpenDescriptors();
     int32_t closed = 0;
-    for (int i = 0; i < 20; ++i) {
-        ASSERT_EQ(fileCreate(6, path), 1);
-        EXPECT_EQ(fileWriteLine(6, std::string(200, 'x')), 1) << "still in the buffer";
-        closed += fileClose(6);
+    size_t after = 0;
+    {
+        // A disk that is full after 100 bytes: the buffered line reaches it only at close.
+        const FileSizeLimit nearlyFull(100);
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_EQ(fileCreate(6, path), 1);
+            EXPECT_EQ(fileWriteLine(6, std::string(200, 'x')), 1) << "still in the buffer";
+            closed += fileClose(6);
+        }
+        after = OpenDescriptors();
     }
-    const size_t after = OpenDescriptors();
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, signalBefore);
     EXPECT_EQ(closed, 0) << "every failure reported at close";
     EXPECT_EQ(after, before) << "every descriptor closed";
     EXPECT_EQ(fileEof(6), 0) << "the number is free again";
 
     // A write that fails when the buffer fills is reported there, and at close.
-    ::setrlimit(RLIMIT_FSIZE, &nearlyFull);
-    std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(fileCreate(6, path), 1);
     int32_t written = 1;
-    for (int i = 0; i < 500 && written == 1; ++i) written = fileWriteLine(6, "0123456789");
-    const int32_t closedAfterFull = fileClose(6);
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, signalBefore);
+    int32_t closedAfterFull = 1;
+    {
+        const FileSizeLimit nearlyFull(100);
+        ASSERT_EQ(fileCreate(6, path), 1);
+        for (int i = 0; i < 500 && written == 1; ++i) written = fileWriteLine(6, "0123456789");
+        closedAfterFull = fileClose(6);
+    }
     EXPECT_EQ(written, 0);
     EXPECT_EQ(closedAfterFull, 0);
     EXPECT_EQ(OpenDescriptors(), before);

@@ -181,13 +181,10 @@ namespace {
 // that clicks the start button.
 void WriteRecordingGame()
 {
-    QFile program(gameProgramName);
-    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
-    program.write("#!/bin/sh\n"
-                  "{ echo \"$0\"; echo \"$#\"; for word in \"$@\"; do echo \"$word\"; done; pwd; } > started.tmp\n"
-                  "mv started.tmp started.txt\n");
-    program.close();
-    program.setPermissions(program.permissions() | QFile::ExeOwner);
+    PutFile(gameProgramName, "#!/bin/sh\n"
+                             "{ echo \"$0\"; echo \"$#\"; for word in \"$@\"; do echo \"$word\"; done; pwd; } > started.tmp\n"
+                             "mv started.tmp started.txt\n");
+    fs::permissions(gameProgramName, fs::perms::owner_exec, fs::perm_options::add);
 }
 
 // The lines the game program noted, once it has run; empty when it never did.
@@ -331,8 +328,9 @@ TEST(LauncherRun, CommandLineOptionsChangeNothing)
     ASSERT_FALSE(plain.settings.isNull());
     EXPECT_EQ(plain.arguments, QStringList{"launcher"});
 
-    const std::string sheet = (fs::temp_directory_path() / "krom_red.qss").string();
-    std::ofstream(sheet) << "QWidget { background: red; color: yellow; }\n";
+    const WorkFolder sheetFolder;  // each run below works in a folder of its own inside it
+    const std::string sheet = (fs::current_path() / "red.qss").string();
+    PutFile(sheet, "QWidget { background: red; color: yellow; }\n");
     const std::vector<std::vector<std::string>> commandLines = {
         {"launcher", "-reverse"},
         {"launcher", "-style", "windows"},
@@ -352,7 +350,6 @@ TEST(LauncherRun, CommandLineOptionsChangeNothing)
         EXPECT_TRUE(look.main == plain.main) << "main layout looks different";
         EXPECT_TRUE(look.settings == plain.settings) << "settings layout looks different";
     }
-    fs::remove(sheet);
 }
 
 int main(int argc, char* argv[])
