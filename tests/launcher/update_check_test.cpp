@@ -302,16 +302,6 @@ TEST_F(UpdateCheck, UnreachableServerIsSilent)
     EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, gameProgramName}));
 }
 
-using S = ScriptedServer;
-using Script = std::vector<S::Action>;
-
-Script Join(std::initializer_list<Script> parts)
-{
-    Script all;
-    for (const Script& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 const Script makeAndEnterFolder = {S::Receive(), S::Send("257 Made\r\n"), S::Receive(), S::Send("250 Entered\r\n")};
 
 // Up to the data connection of a download, which the server has accepted.
