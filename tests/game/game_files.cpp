@@ -95,9 +95,22 @@ void WriteGameFiles(const WorkFolder& f)
     f.Write("files/Reload_DesertEagle.wav", ShortWave());
 }
 
+std::string ScrambledLines(const std::vector<std::string>& plain)
+{
+    std::string text;
+    for (const std::string& line : plain) text += EncodeText(line, codecKey) + "\r\n";
+    return text;
+}
+
+std::vector<std::string> DecodedLines(const std::string& content)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = content.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(DecodeText(content.substr(at, end - at), codecKey));
+    return lines;
+}
+
 void WriteSettings(const WorkFolder& f, const std::string& firstLine)
 {
-    std::string text = EncodeText(firstLine, codecKey) + "\r\n";
-    for (const char* line : {"0", "0", "0", "0", "0", "Somebody"}) text += EncodeText(line, codecKey) + "\r\n";
-    f.WriteText("Data.krm", text);
+    f.WriteText("Data.krm", ScrambledLines({firstLine, "0", "0", "0", "0", "0", "Somebody"}));
 }

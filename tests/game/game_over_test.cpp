@@ -3,26 +3,6 @@
 #include "game_fixture.h"
 
 namespace {
-std::vector<std::string> DecodedLines(const std::string& content)
-{
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < content.size()) {
-        const std::size_t end = content.find("\r\n", at);
-        if (end == std::string::npos) break;
-        lines.push_back(DecodeText(content.substr(at, end - at), codecKey));
-        at = end + 2;
-    }
-    return lines;
-}
-
-std::string StoredRecord(const std::vector<std::string>& plain)
-{
-    std::string text;
-    for (const std::string& line : plain) text += EncodeText(line, codecKey) + "\r\n";
-    return text;
-}
-
 TEST(GameOverText, FourLinesInWindows1252)
 {
     EXPECT_EQ(GameOverText(12, 1800),
@@ -59,15 +39,15 @@ TEST_F(RecordTest, KeptOnlyWhenBetter)
     const Case cases[] = {
         {"no record file, no points", false, "", 0, true},
         {"no record file", false, "", 450, true},
-        {"equal points", true, StoredRecord({"Old", "12", "1800", "2", "1"}), 1800, false},
-        {"fewer points", true, StoredRecord({"Old", "12", "1800", "2", "1"}), 150, false},
-        {"more points", true, StoredRecord({"Old", "12", "1800", "2", "1"}), 1950, true},
-        {"line 3 without a number, no points", true, StoredRecord({"Old", "1", "abc"}), 0, false},
-        {"line 3 without a number", true, StoredRecord({"Old", "1", "abc"}), 150, true},
-        {"two lines only", true, StoredRecord({"Old", "1"}), 150, true},
+        {"equal points", true, ScrambledLines({"Old", "12", "1800", "2", "1"}), 1800, false},
+        {"fewer points", true, ScrambledLines({"Old", "12", "1800", "2", "1"}), 150, false},
+        {"more points", true, ScrambledLines({"Old", "12", "1800", "2", "1"}), 1950, true},
+        {"line 3 without a number, no points", true, ScrambledLines({"Old", "1", "abc"}), 0, false},
+        {"line 3 without a number", true, ScrambledLines({"Old", "1", "abc"}), 150, true},
+        {"two lines only", true, ScrambledLines({"Old", "1"}), 150, true},
         {"empty file", true, "", 0, false},
-        {"blanks before the points", true, StoredRecord({"Old", "1", " \t2000"}), 1950, false},
-        {"line 3 without a line end", true, StoredRecord({"Old", "1"}) + EncodeText("100", codecKey), 150, true},
+        {"blanks before the points", true, ScrambledLines({"Old", "1", " \t2000"}), 1950, false},
+        {"line 3 without a line end", true, ScrambledLines({"Old", "1"}) + EncodeText("100", codecKey), 150, true},
     };
     GameState state;
     state.playerName = "New";

@@ -1,5 +1,4 @@
 // The record file's permission rules and odd files, through the game's own game-over path.
-#include "common/codec.h"
 #include "game/game_over.h"
 #include "game_fixture.h"
 #include "unprivileged.h"
@@ -11,9 +10,7 @@ namespace fs = std::filesystem;
 
 std::string StoredRecord(const std::string& points)
 {
-    std::string text;
-    for (const std::string line : {"Old", "9", points.c_str(), "2", "1"}) text += EncodeText(line, codecKey) + "\r\n";
-    return text;
+    return ScrambledLines({"Old", "9", points, "2", "1"});
 }
 
 mode_t ModeOf(const char* name)

@@ -1,7 +1,6 @@
 // A whole game played frame by frame with a fixed random seed: first by a simple player that
 // shoots four enemies and then lets the camp be overrun, while its input is recorded; then the
 // recording is replayed from a fresh start and must give the same record file.
-#include "common/codec.h"
 #include "game/game_over.h"
 #include "game/round.h"
 #include "game_fixture.h"
@@ -27,15 +26,6 @@ FrameInput PlayerInput()
         return {e.x + e.speed + 5 - mouseX(), e.y + 10 - mouseY(), 1};
     }
     return {0, 0, 0};
-}
-
-// The plain lines of a record file.
-std::vector<std::string> DecodedRecord(const std::string& record)
-{
-    std::vector<std::string> lines;
-    for (std::size_t at = 0, end; (end = record.find("\r\n", at)) != std::string::npos; at = end + 2)
-        lines.push_back(DecodeText(record.substr(at, end - at), codecKey));
-    return lines;
 }
 
 class ReplayTest : public GameTest {
@@ -82,7 +72,7 @@ TEST_F(ReplayTest, RecordedPlayGivesTheSameRecordFile)
     const int frames = Play([&](int) { return recording.emplace_back(PlayerInput()); });
     const std::string record = folder.Read("DataG.krm");
 
-    EXPECT_EQ(DecodedRecord(record), (std::vector<std::string>{"Rekord", "4", "600", "1", "1"}));
+    EXPECT_EQ(DecodedLines(record), (std::vector<std::string>{"Rekord", "4", "600", "1", "1"}));
     ASSERT_EQ(messageBoxesShown().size(), 1u);
     EXPECT_EQ(messageBoxesShown()[0].text, GameOverText(4, 600));
     // Two groups went by untouched but for one kill, a third and one of a fourth reached the camp.
@@ -142,7 +132,7 @@ TEST_F(ReplayTest, RecordedPlayEndsAsTheRulesSay)
     EXPECT_GE(frames, 3616 + 802);
     EXPECT_LE(frames, 3616 + 1052);
     const std::string record = folder.Read("DataG.krm");
-    EXPECT_EQ(DecodedRecord(record), (std::vector<std::string>{"Rekord", "18", "2700", "2", "2"}));
+    EXPECT_EQ(DecodedLines(record), (std::vector<std::string>{"Rekord", "18", "2700", "2", "2"}));
     ASSERT_EQ(messageBoxesShown().size(), 1u);
     EXPECT_EQ(messageBoxesShown()[0].text, GameOverText(18, 2700));
 

@@ -56,7 +56,7 @@ TEST_F(StartUpTest, OnlyTheFirstLineCounts)
     // A file without a line end, and one whose later lines would choose another screen.
     folder.WriteText("Data.krm", EncodeText("1", codecKey));
     EXPECT_EQ(ReadScreenSetting(), 1);
-    folder.WriteText("Data.krm", EncodeText("0", codecKey) + "\r\n" + EncodeText("2", codecKey) + "\r\n");
+    folder.WriteText("Data.krm", ScrambledLines({"0", "2"}));
     EXPECT_EQ(ReadScreenSetting(), 0);
 }
 

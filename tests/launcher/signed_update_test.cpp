@@ -12,6 +12,7 @@
 #include "local_ftp_server.h"
 #include "signed_files.h"
 #include "temp_folder.h"
+#include "update_fixture.h"
 #include "work_folder.h"
 
 #include <gtest/gtest.h>
@@ -55,53 +56,24 @@ public:
         fs::permissions(gameProgramName, fs::perms(0755));
         PutFile(localVersionFileName, "1");
     }
-    void TearDown() override
-    {
-        networkStop();
-        ftpUsePortForTesting(0);
-        ftpUseTimeLimitForTesting(std::chrono::milliseconds(0));
-    }
+    void TearDown() override { EndUpdateCheckTest(); }
 
-    UpdateResult Check(const std::string& publicKey)
-    {
-        UpdaterDependencies dependencies;
-        dependencies.host = "127.0.0.1";
-        dependencies.boxes = &boxes;
-        dependencies.progress = &progress;
-        dependencies.publicKey = publicKey;
-        return RunUpdateCheck(state, dependencies);
-    }
+    UpdateResult Check(const std::string& publicKey) { return CheckForUpdate(state, boxes, progress, publicKey); }
 
-    // Every file in the game folder: no temporary may be left behind.
-    static std::set<std::string> GameFolder()
+    // The game folder after the check installed the new program (version 2) or refused it and
+    // kept the old one (version 1), and the one box that said so.
+    void ExpectGameFolder(bool replaced)
     {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(fs::current_path()))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
-    void ExpectReplaced()
-    {
-        EXPECT_EQ(FileBytes(gameProgramName), newProgram);
+        EXPECT_EQ(FileBytes(gameProgramName), replaced ? newProgram : oldProgram);
         EXPECT_EQ(fs::status(gameProgramName).permissions(), fs::perms(0755));
-        EXPECT_EQ(FileBytes(localVersionFileName), "2");
+        EXPECT_EQ(FileBytes(localVersionFileName), replaced ? "2" : "1");
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].caption, updaterCaption);
-        EXPECT_EQ(boxes.shown[0].text, updateDoneText);
-        EXPECT_EQ(GameFolder(), (std::set<std::string>{gameProgramName, localVersionFileName, onlineVersionFileName}));
+        EXPECT_EQ(boxes.shown[0].text, replaced ? updateDoneText : updateFailedText);
+        EXPECT_EQ(FolderNames(), (std::set<std::string>{gameProgramName, localVersionFileName, onlineVersionFileName}));
     }
-
-    void ExpectRefused()
-    {
-        EXPECT_EQ(FileBytes(gameProgramName), oldProgram);
-        EXPECT_EQ(fs::status(gameProgramName).permissions(), fs::perms(0755));
-        EXPECT_EQ(FileBytes(localVersionFileName), "1");
-        ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0].caption, updaterCaption);
-        EXPECT_EQ(boxes.shown[0].text, updateFailedText);
-        EXPECT_EQ(GameFolder(), (std::set<std::string>{gameProgramName, localVersionFileName, onlineVersionFileName}));
-    }
+    void ExpectReplaced() { ExpectGameFolder(true); }
+    void ExpectRefused() { ExpectGameFolder(false); }
 };
 
 }  // namespace

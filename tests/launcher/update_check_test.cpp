@@ -13,6 +13,7 @@
 #include "scripted_server.h"
 #include "temp_folder.h"
 #include "unprivileged.h"
+#include "update_fixture.h"
 #include "transfer/ftp.h"
 #include "transfer/ftp_testing.h"
 #include "work_folder.h"
@@ -34,15 +35,6 @@ namespace {
 
 const std::string oldProgram = "#!/bin/sh\necho old game\n";
 
-// The files in the working folder, by name.
-std::set<std::string> FolderNames()
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(fs::current_path()))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 mode_t ModeOf(const std::string& name)
 {
     struct stat info {};
@@ -53,12 +45,7 @@ mode_t ModeOf(const std::string& name)
 class UpdateCheck : public testing::Test {
 protected:
     void SetUp() override { ftpUseTimeLimitForTesting(std::chrono::seconds(5)); }
-    void TearDown() override
-    {
-        networkStop();
-        ftpUsePortForTesting(0);
-        ftpUseTimeLimitForTesting(std::chrono::milliseconds(0));
-    }
+    void TearDown() override { EndUpdateCheckTest(); }
 
     // The game folder as an installed launcher has it.
     void Installed(const std::string& localVersion, std::optional<std::string> program = oldProgram)
@@ -70,15 +57,7 @@ protected:
         }
     }
 
-    UpdateResult Check()
-    {
-        UpdaterDependencies dependencies;
-        dependencies.host = "127.0.0.1";
-        dependencies.boxes = &boxes;
-        dependencies.progress = &progress;
-        dependencies.mayInstall = mayInstall;
-        return RunUpdateCheck(state, dependencies);
-    }
+    UpdateResult Check() { return CheckForUpdate(state, boxes, progress, "", mayInstall); }
 
     // The one box shown, or "" when none was.
     std::string OnlyBox() const
@@ -300,16 +279,6 @@ TEST_F(UpdateCheck, UnreachableServerIsSilent)
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(progress.shown.empty());
     EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, gameProgramName}));
-}
-
-using S = ScriptedServer;
-using Script = std::vector<S::Action>;
-
-Script Join(std::initializer_list<Script> parts)
-{
-    Script all;
-    for (const Script& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
 }
 
 const Script makeAndEnterFolder = {S::Receive(), S::Send("257 Made\r\n"), S::Receive(), S::Send("250 Entered\r\n")};

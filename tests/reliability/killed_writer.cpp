@@ -9,9 +9,7 @@
 #include "game/game_over.h"
 #include "launcher/game_program.h"
 #include "launcher/settings_file.h"
-#include "launcher/update_check.h"
-#include "tests/launcher/fake_boxes.h"
-#include "tests/launcher/fake_progress.h"
+#include "tests/launcher/update_fixture.h"
 #include "tests/reliability/file_versions.h"
 #include "transfer/ftp_testing.h"
 
@@ -39,11 +37,7 @@ int32_t Update(const std::filesystem::path& serverFolder, int32_t k)
     FakeBoxes boxes;
     FakeProgress progress;
     UpdaterState state;
-    UpdaterDependencies dependencies;
-    dependencies.host = "127.0.0.1";
-    dependencies.boxes = &boxes;
-    dependencies.progress = &progress;
-    return RunUpdateCheck(state, dependencies) == UpdateResult::replaced ? 1 : 0;
+    return CheckForUpdate(state, boxes, progress) == UpdateResult::replaced ? 1 : 0;
 }
 }
 

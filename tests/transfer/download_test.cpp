@@ -18,13 +18,6 @@ namespace {
 const std::string kPayload = PatternBytes(10000);
 const std::string kPart = kPayload.substr(0, 5000);
 
-// TYPE and PASV accepted, then RETR answered with retrReply.
-Script UpToRetr(const std::string& retrReply)
-{
-    return {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::SendPassive(),
-            S::Receive(), S::Send(retrReply)};
-}
-
 // After the download a directory command must still get its own reply: the download left
 // no reply line behind and took none of the next.
 const Script kProbe = {S::Receive(), S::Send("257 \"probe\" created\r\n")};

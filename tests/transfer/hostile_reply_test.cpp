@@ -126,10 +126,8 @@ TEST_F(EndlessReply, AnswerFailsTheCommand)
 
 TEST_F(EndlessReply, FinalReplyFailsTheDownload)
 {
-    Serve(Join({LoginScript(),
-                {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::SendPassive(), S::Receive(),
-                 S::Send("150 Opening\r\n"), S::AcceptData(), S::SendData("whole"), S::CloseData(),
-                 Endless("226")}}));
+    Serve(Join({LoginScript(), UpToRetr("150 Opening\r\n"),
+                {S::AcceptData(), S::SendData("whole"), S::CloseData(), Endless("226")}}));
     ASSERT_EQ(Open(), 1);
     std::string local = local_ / "local.bin";
     EXPECT_EQ(ftpDownload(1, "remote.bin", local.c_str(), 0), 0);

@@ -14,16 +14,6 @@
 #include "transfer/ftp.h"
 #include "transfer/ftp_testing.h"
 
-using Script = std::vector<ScriptedServer::Action>;
-using S = ScriptedServer;
-
-inline Script Join(std::initializer_list<Script> parts)
-{
-    Script all;
-    for (const Script& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 inline const std::vector<std::string> kLogin = {"USER quillmarsh-games", "PASS pldmqo283"};
 
 inline std::vector<std::string> LoginThen(std::vector<std::string> commands)

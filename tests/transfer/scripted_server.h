@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <initializer_list>
 #include <mutex>
 #include <semaphore>
 #include <string>
@@ -103,5 +104,23 @@ private:
 // -1 when it cannot be made.
 int ListenOnLoopback(uint16_t port, const char* address = "127.0.0.1");
 
+using Script = std::vector<ScriptedServer::Action>;
+using S = ScriptedServer;
+
+// The parts one after another, as one script.
+inline Script Join(std::initializer_list<Script> parts)
+{
+    Script all;
+    for (const Script& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 // The greeting and an accepted login with the update server's account.
-std::vector<ScriptedServer::Action> LoginScript();
+Script LoginScript();
+
+// TYPE and PASV accepted, then RETR answered with retrReply.
+inline Script UpToRetr(const std::string& retrReply)
+{
+    return {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::SendPassive(),
+            S::Receive(), S::Send(retrReply)};
+}
