@@ -1,7 +1,5 @@
 #include "game_files.h"
 
-#include "common/codec.h"
-
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -93,21 +91,6 @@ void WriteGameFiles(const WorkFolder& f)
                 SolidBitmap(kEnemyWidth, kEnemyHeight, kSoldier + i * 0x0A0000));
     f.Write("files/magnum.wav", ShortWave());
     f.Write("files/Reload_DesertEagle.wav", ShortWave());
-}
-
-std::string ScrambledLines(const std::vector<std::string>& plain)
-{
-    std::string text;
-    for (const std::string& line : plain) text += EncodeText(line, codecKey) + "\r\n";
-    return text;
-}
-
-std::vector<std::string> DecodedLines(const std::string& content)
-{
-    std::vector<std::string> lines;
-    for (std::size_t at = 0, end; (end = content.find("\r\n", at)) != std::string::npos; at = end + 2)
-        lines.push_back(DecodeText(content.substr(at, end - at), codecKey));
-    return lines;
 }
 
 void WriteSettings(const WorkFolder& f, const std::string& firstLine)

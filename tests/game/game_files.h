@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "media_files.h"
+#include "tests/support/scrambled_lines.h"
 
 // A 24-bit Windows bitmap of one colour (0xRRGGBB).
 std::vector<uint8_t> SolidBitmap(int32_t width, int32_t height, uint32_t rgb);
@@ -52,10 +53,5 @@ constexpr int32_t kBackgroundHeight = 100;
 // Writes every image and sound the game loads under files/: small, single-coloured images
 // (the higher-level enemies in their own colours) and a short click for both sounds.
 void WriteGameFiles(const WorkFolder& folder);
-// The plain values scrambled one per line, each line ended by CR LF, as the game writes its files.
-std::string ScrambledLines(const std::vector<std::string>& plain);
-// The plain values of a file written that way, one per line; a last piece without CR LF is
-// left out.
-std::vector<std::string> DecodedLines(const std::string& content);
 // "Data.krm" whose first line scrambles the given text, followed by six more lines.
 void WriteSettings(const WorkFolder& folder, const std::string& firstLine);

@@ -3,6 +3,7 @@
 // game folder; the files it makes are real files there.
 #include "common/codec.h"
 #include "common/text_file.h"
+#include "tests/support/scrambled_lines.h"
 
 #include <unistd.h>
 
@@ -46,14 +47,6 @@ inline std::string FileBytes(const std::string& name)
     std::stringstream content;
     content << std::ifstream(name, std::ios::binary).rdbuf();
     return content.str();
-}
-
-// The file as the launcher and the game write it: each plain value scrambled, then CR LF.
-inline std::string ScrambledLines(const std::vector<std::string>& plain)
-{
-    std::string bytes;
-    for (const std::string& value : plain) bytes += EncodeText(value, codecKey) + "\r\n";
-    return bytes;
 }
 
 // The plain values of a scrambled file, one per line.
