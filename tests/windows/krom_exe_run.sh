@@ -64,6 +64,18 @@ WaitFor() {
   Fail "no $test within $seconds s"
 }
 Click() { xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; }
+# Relative moves in steps of at most 40: wine reads the motion of the X pointer, which stops at
+# the screen's edge, so one long move would be cut short.
+Move() {
+  local dx=$1 dy=$2 sx sy
+  while [ "$dx" -ne 0 ] || [ "$dy" -ne 0 ]; do
+    sx=$(( dx > 40 ? 40 : (dx < -40 ? -40 : dx) ))
+    sy=$(( dy > 40 ? 40 : (dy < -40 ? -40 : dy) ))
+    xdotool mousemove_relative -- "$sx" "$sy"
+    dx=$((dx - sx)); dy=$((dy - sy))
+    sleep 0.02
+  done
+}
 
 cd "$work/krom"
 HOME="$work/home" "$wineRun" KROM.exe >"$work/krom.log" 2>&1 &
@@ -72,21 +84,21 @@ krom=$!
 WaitFor IsDialog 60
 xdotool key Return
 WaitFor IsTitle 30
-# The mouse is relative: from the top left corner to the start button.
-xdotool mousemove_relative -- -2000 -2000
-for _ in 1 2 3 4 5 6; do xdotool mousemove_relative -- 65 55; sleep 0.05; done
+# The mouse is relative and starts in the top left corner: to the start button (400, 333 of
+# the 800 x 600 screen).
+Move 390 330
 sleep 0.3
 Click
 WaitFor IsRound 30
 
-# The enemies walk in from the left, in the lower half: sweep it row by row, button held.
+# The enemies walk in from the left, in the lower half (y 300 to 480): sweep it row by row with
+# the button held, from where the click left the crosshair.
 sleep 2
 xdotool mousedown 1
-for row in $(seq 0 9); do
-  xdotool mousemove_relative -- -2000 0
-  [ "$row" -eq 0 ] && xdotool mousemove_relative -- 0 -2000 && xdotool mousemove_relative -- 0 290
-  for _ in $(seq 20); do xdotool mousemove_relative -- 12 0; sleep 0.02; done
-  xdotool mousemove_relative -- 0 18
+Move -390 -40
+for _ in $(seq 0 9); do
+  for _ in $(seq 20); do xdotool mousemove_relative -- 16 0; sleep 0.02; done
+  Move -320 18
 done
 xdotool mouseup 1
 sleep 1
