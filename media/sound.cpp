@@ -14,8 +14,9 @@
 
 namespace {
 constexpr int32_t kNumbers = 4096;
-// What one sound may take: the file read whole, then what its conversion may take
-// (wave_convert.h); the game's sounds take well under 1 MB.
+// What one sound may take: the file read whole (at most 32 MiB) beside its conversion's working
+// buffer (at most 64 MiB, wave_convert.h), so a load holds at most 96 MiB at once and a loaded
+// sound at most 16 MiB; the game's sounds take well under 1 MB.
 constexpr std::size_t kFileLimit = 32u << 20;
 
 // One loaded sound: the samples converted to the mixer's format, and the chunk over them.
