@@ -103,19 +103,32 @@ TEST_P(SoxFormats, LoadAsSdlConvertsTheWholeBlockInOnePass)
     EXPECT_EQ(soundPlay(4), 1);
 }
 
+// sox's options for a file of the rate, channels, encoding ("signed", "unsigned",
+// "floating-point") and bits, written plain when `plain` and as sox chooses otherwise.
+std::vector<std::string> Format(int rate, int channels, const char* encoding, int bits, bool plain = false)
+{
+    std::vector<std::string> f = {"-r", std::to_string(rate), "-c", std::to_string(channels),
+                                  "-e", encoding,             "-b", std::to_string(bits)};
+    if (plain) f.insert(f.begin(), {"-t", "wavpcm"});
+    return f;
+}
+
+constexpr uint16_t kExtensible = 0xFFFE;
+const std::vector<std::string> kSecondOfA = {"1", "sine", "440"};
+
 INSTANTIATE_TEST_SUITE_P(
     , SoxFormats,
-    ::testing::Values(
-        Made{"sixChannels44100", {"-r", "44100", "-c", "6", "-e", "signed", "-b", "16"}, {"1", "sine", "440"}, 0xFFFE},
-        Made{"threeChannels48000", {"-r", "48000", "-c", "3", "-e", "signed", "-b", "16"}, {"1", "sine", "440"}, 0xFFFE},
-        Made{"fiveChannels8Bit11025", {"-r", "11025", "-c", "5", "-e", "unsigned", "-b", "8"}, {"2", "sine", "300"}, 0xFFFE},
-        Made{"sevenChannels32Bit96000", {"-r", "96000", "-c", "7", "-e", "signed", "-b", "32"}, {"0.5", "square", "220"}, 0xFFFE},
-        Made{"stereoSine48000", {"-r", "48000", "-c", "2", "-e", "signed", "-b", "16"}, {"4", "sine", "440"}, 1},
-        Made{"monoSine22050", {"-r", "22050", "-c", "1", "-e", "signed", "-b", "16"}, {"4", "sine", "440"}, 1},
-        Made{"plain24Bit48000", {"-t", "wavpcm", "-r", "48000", "-c", "2", "-e", "signed", "-b", "24"}, {"1", "sine", "440"}, 1},
-        Made{"extensible24Bit44100", {"-r", "44100", "-c", "2", "-e", "signed", "-b", "24"}, {"1", "sine", "440"}, 0xFFFE},
-        Made{"extensible24Bit8000Mono", {"-r", "8000", "-c", "1", "-e", "signed", "-b", "24"}, {"3", "sine", "440"}, 0xFFFE},
-        Made{"float32Bit32000", {"-r", "32000", "-c", "1", "-e", "floating-point", "-b", "32"}, {"1", "sine", "440"}, 3}),
+    ::testing::Values(Made{"sixChannels44100", Format(44100, 6, "signed", 16), kSecondOfA, kExtensible},
+                      Made{"threeChannels48000", Format(48000, 3, "signed", 16), kSecondOfA, kExtensible},
+                      Made{"fiveChannels8Bit11025", Format(11025, 5, "unsigned", 8), {"2", "sine", "300"}, kExtensible},
+                      Made{"sevenChannels32Bit96000", Format(96000, 7, "signed", 32), {"0.5", "square", "220"},
+                           kExtensible},
+                      Made{"stereoSine48000", Format(48000, 2, "signed", 16), {"4", "sine", "440"}, 1},
+                      Made{"monoSine22050", Format(22050, 1, "signed", 16), {"4", "sine", "440"}, 1},
+                      Made{"plain24Bit48000", Format(48000, 2, "signed", 24, true), kSecondOfA, 1},
+                      Made{"extensible24Bit44100", Format(44100, 2, "signed", 24), kSecondOfA, kExtensible},
+                      Made{"extensible24Bit8000Mono", Format(8000, 1, "signed", 24), {"3", "sine", "440"}, kExtensible},
+                      Made{"float32Bit32000", Format(32000, 1, "floating-point", 32), kSecondOfA, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // SDL's wave loader takes no 64-bit floats; narrowed to 32 bits at load they are what sox writes
@@ -123,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SoxWaves, SixtyFourBitFloatLoadsAsItsThirtyTwoBitCopy)
 {
     const std::vector<std::string> synth = {"1", "sine", "440", "vol", "0.7"};
-    const std::string f64 = SoxWave(folder, "f64.wav", {"-r", "48000", "-c", "2", "-e", "floating-point", "-b", "64"}, synth);
-    const std::string f32 = SoxWave(folder, "f32.wav", {"-r", "48000", "-c", "2", "-e", "floating-point", "-b", "32"}, synth);
+    const std::string f64 = SoxWave(folder, "f64.wav", Format(48000, 2, "floating-point", 64), synth);
+    const std::string f32 = SoxWave(folder, "f32.wav", Format(48000, 2, "floating-point", 32), synth);
     ASSERT_FALSE(f64.empty() || f32.empty());
     const std::vector<uint8_t> expected = OnePass(f32, mixer);
     ASSERT_GT(expected.size(), 0u);
@@ -146,10 +159,9 @@ TEST_P(ResampledSines, KeepTheirPhaseToTheEnd)
 {
     const Sine s = GetParam();
     ASSERT_EQ(mixer.format, AUDIO_S16SYS);
-    const std::string file = SoxWave(folder, "sine.wav",
-                                     {"-D", "-r", std::to_string(s.rate), "-c", std::to_string(s.channels), "-e",
-                                      "signed", "-b", "16"},
-                                     {"4", "sine", "440", "vol", "0.5"});
+    std::vector<std::string> format = Format(s.rate, s.channels, "signed", 16);
+    format.push_back("-D");  // no dither: the samples are the sine's own
+    const std::string file = SoxWave(folder, "sine.wav", format, {"4", "sine", "440", "vol", "0.5"});
     ASSERT_FALSE(file.empty());
     ASSERT_EQ(soundLoad(0, file), 1);
     const std::vector<uint8_t> bytes = soundSamples(0);
@@ -173,8 +185,10 @@ TEST_P(ResampledSines, KeepTheirPhaseToTheEnd)
     EXPECT_LT(worst, 0.01 * 32768) << "at frame " << worstFrame << " of " << frames;
 }
 
-INSTANTIATE_TEST_SUITE_P(, ResampledSines, ::testing::Values(Sine{48000, 2}, Sine{22050, 1}, Sine{11025, 2}, Sine{96000, 1}),
+INSTANTIATE_TEST_SUITE_P(, ResampledSines,
+                         ::testing::Values(Sine{48000, 2}, Sine{22050, 1}, Sine{11025, 2}, Sine{96000, 1}),
                          [](const auto& info) {
-                             return std::to_string(info.param.rate) + "Hz" + std::to_string(info.param.channels) + "Channels";
+                             const Sine& s = info.param;
+                             return std::to_string(s.rate) + "Hz" + std::to_string(s.channels) + "Channels";
                          });
 }
