@@ -15,7 +15,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libfontconfig-dev libsodium-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pyftpdlib curl
+  python3 python3-pyftpdlib curl sox
   xvfb xauth xdotool
   clang libfuzzer-14-dev
 )
