@@ -9,6 +9,7 @@
 #include "launcher/game_program.h"
 #include "launcher/record_panel.h"
 #include "launcher/update_progress.h"
+#include "launcher/version_text.h"
 #include "local_ftp_server.h"
 #include "scripted_server.h"
 #include "temp_folder.h"
@@ -176,6 +177,39 @@ TEST_F(RealUpdateServer, NoVersionChangesNothing)
     }
 }
 
+// The first line is the version, whatever follows it, and a byte-order mark that an editor put
+// before the number is no part of it.
+TEST_F(RealUpdateServer, VersionFilesAsEditorsWriteThem)
+{
+    struct Case {
+        const char* what;
+        std::string remote;
+        std::string local;
+        UpdateResult result;
+    };
+    const Case cases[] = {
+        {"release notes far beyond the limit", "7\r\n" + std::string(100 * 1024, 'n'), "5", UpdateResult::replaced},
+        {"a byte-order mark before the new version", "\xEF\xBB\xBF" "7\r\n", "5", UpdateResult::replaced},
+        {"a byte-order mark before the same version", "\xEF\xBB\xBF" "5\r\n", "5", UpdateResult::upToDate},
+        {"a byte-order mark in LocVersion.txt", "5\r\n", "\xEF\xBB\xBF" "5\r\n", UpdateResult::upToDate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkFolder caseFolder;
+        fs::remove_all(root.path() / updateFolder);
+        Serve(c.remote, "new program");
+        Installed(c.local);
+        EXPECT_EQ(Check(), c.result);
+        const bool replaced = c.result == UpdateResult::replaced;
+        EXPECT_EQ(FileBytes(localVersionFileName), replaced ? "7" : "5");
+        EXPECT_EQ(FileBytes(gameProgramName), replaced ? "new program" : oldProgram);
+        EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
+        boxes.shown.clear();
+        networkStop();
+        server.reset();
+    }
+}
+
 // A new folder on the server: the check makes it ("MKD ") and finds nothing in it.
 TEST_F(RealUpdateServer, MakesTheRemoteFolder)
 {
@@ -283,11 +317,13 @@ TEST_F(UpdateCheck, UnreachableServerIsSilent)
 
 const Script makeAndEnterFolder = {S::Receive(), S::Send("257 Made\r\n"), S::Receive(), S::Send("250 Entered\r\n")};
 
-// Up to the data connection of a download, which the server has accepted.
-Script Fetch(const std::string& remoteName)
+// Up to the data connection of a download, which the server has accepted; the server tells the
+// size when asked, where `size` gives one.
+Script Fetch(const std::string& remoteName, std::optional<size_t> size = std::nullopt)
 {
-    return {S::Receive(), S::Send("200 Binary\r\n"), S::Receive(), S::SendPassive(),
-            S::Receive(), S::Send("150 Sending " + remoteName + "\r\n"), S::AcceptData()};
+    return Join({UpToRetr("150 Sending " + remoteName + "\r\n",
+                          size ? "213 " + std::to_string(*size) + "\r\n" : kNoSize),
+                 {S::AcceptData()}});
 }
 
 // Logs in, makes and enters the folder, sends the version "7", then waits for the next login.

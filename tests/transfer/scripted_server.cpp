@@ -142,7 +142,8 @@ bool ScriptedServer::Play(const Action& action)
     case Action::Kind::Reached: reached_.release(); return true;
     case Action::Kind::AcceptData: return AcceptDataConnection();
     case Action::Kind::SendData: SendAll(data_, action.text); return true;
-    case Action::Kind::StreamData: return Stream(data_);
+    case Action::Kind::StreamData: return Stream(data_, 65536, 0);
+    case Action::Kind::DripData: return Stream(data_, 1, action.milliseconds);
     case Action::Kind::CloseData: CloseFd(data_); return true;
     case Action::Kind::ResetData: {
         linger cut{1, 0};
@@ -175,16 +176,18 @@ bool ScriptedServer::AcceptDataConnection()
     return false;
 }
 
-// Sends without end, in steps that let the destructor stop the thread; true once the client
-// closed the connection.
-bool ScriptedServer::Stream(int fd)
+// Sends pieces without end, with a pause after each, in steps that let the destructor stop the
+// thread; true once the client closed the connection.
+bool ScriptedServer::Stream(int fd, size_t piece, int pauseMilliseconds)
 {
-    const std::string chunk(65536, kStreamByte);
+    const std::string chunk(piece, kStreamByte);
     while (!stop_) {
         pollfd entry{fd, POLLOUT, 0};
         if (poll(&entry, 1, 20) <= 0) continue;
         ssize_t count = send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return true;
+        for (int waited = 0; waited < pauseMilliseconds && !stop_; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
 }
