@@ -6,14 +6,15 @@
 #include "common/write_all.h"
 #include "launcher/game_program.h"
 #include "launcher/record_panel.h"
+#include "launcher/update_signature.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -21,8 +22,6 @@ namespace {
 
 constexpr const char* packageVersionFileName = "version";
 constexpr const char* mediaLinkName = "files";
-// The same limit the launcher's signature check puts on a game program.
-constexpr std::size_t programLimit = std::size_t{256} << 20;
 
 std::string SystemError(const std::string& what, int error)
 {
@@ -47,24 +46,16 @@ bool PlayerHasProgram()
 bool CopyProgram(const PackageParts& parts, std::string& error)
 {
     const fs::path source = parts.programDir / gameProgramName;
-    const auto bytes = ReadWholeFileAtPath(source.string(), programLimit);
+    const auto bytes = ReadWholeFileAtPath(source.string(), signedProgramLimit);
     if (!bytes || bytes->empty()) {
         error = "cannot read the game program " + source.string() + "; reinstall the package";
         return false;
     }
-    const std::string temporary = CreateTemporaryBeside(gameProgramName);
-    if (temporary.empty()) {
+    HeldTemporary temporary = CreateTemporaryBeside(gameProgramName);
+    const bool written =
+        temporary && WriteAll(temporary.fd(), reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (!written || !CommitTemporary(std::move(temporary), gameProgramName, 0755)) {
         error = SystemError("cannot write the game program into " + fs::current_path().string(), errno);
-        return false;
-    }
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    bool written = fd >= 0 && WriteAll(fd, reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    const int savedError = errno;
-    if (fd >= 0) written = ::close(fd) == 0 && written;
-    if (!written || !CommitTemporary(temporary, gameProgramName, 0755)) {
-        RemoveTemporary(temporary);
-        error = SystemError("cannot write the game program into " + fs::current_path().string(),
-                            written ? errno : savedError);
         return false;
     }
     // The new copy takes the old file's mode; an old copy that could not run must not pass that on.
@@ -141,6 +132,8 @@ PreparedFolder PreparePlayerFolder(const fs::path& folder, const PackageParts& p
     int32_t playerVersion = 0;
     const bool hasProgram = PlayerHasProgram();
     ReadInstalledVersion(playerVersion);
+    // What a killed start or a killed update left of a program copy nobody writes any more.
+    SweepTemporaries(gameProgramName);
     if (!hasProgram || playerVersion < packageVersion) {
         if (!CopyProgram(parts, result.error)) return result;
         result.programCopied = true;

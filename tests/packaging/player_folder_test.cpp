@@ -74,6 +74,7 @@ TEST_F(PlayerFolder, LaterStartsKeepWhatThePlayerHas)
     ASSERT_TRUE(Prepare().ok);
     WriteBytes(folder / "Data.krm", "settings\r\n");
     WriteBytes(folder / "DataG.krm", "record\r\n");
+    WriteBytes(folder / ".KROM.0123456789ab.tmp", "half a program a killed update left");
     const auto programTime = fs::last_write_time(folder / "KROM");
     struct stat before {};
     ::stat((folder / "KROM").c_str(), &before);
@@ -88,6 +89,7 @@ TEST_F(PlayerFolder, LaterStartsKeepWhatThePlayerHas)
     EXPECT_EQ(InFolder("Data.krm"), "settings\r\n");
     EXPECT_EQ(InFolder("DataG.krm"), "record\r\n");
     EXPECT_EQ(InFolder("LocVersion.txt"), "3");
+    EXPECT_EQ(Names(), (std::set<std::string>{"KROM", "LocVersion.txt", "files", "Data.krm", "DataG.krm"}));
 }
 
 // What the player's folder holds before a start with the package at version 3, and what follows.
