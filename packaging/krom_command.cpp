@@ -59,6 +59,12 @@ int main(int argc, char** argv)
         std::printf("%s\n", folder.c_str());
         return 0;
     }
+    // Qt would end the launcher with a crash report of its own; say it plainly instead.
+    const auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("QT_QPA_PLATFORM")) {
+        std::fputs("krom: no display found (DISPLAY is not set): start KROM from a desktop session\n", stderr);
+        return 1;
+    }
     // The launcher works in its working folder, now the player's folder.
     const std::string launcher = (parts.programDir / "launcher").string();
     ::execl(launcher.c_str(), "launcher", static_cast<char*>(nullptr));

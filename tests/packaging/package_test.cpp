@@ -229,6 +229,13 @@ TEST_F(Package, InstallPrepareUpgradeRemove)
     EXPECT_EQ(Inode(annFolder / "KROM"), annProgram);
     EXPECT_EQ(FileNames(annFolder), (std::set<std::string>{"KROM", "LocVersion.txt", "files"}));
 
+    // Without a display the launcher is not started, and the player is told why.
+    const CommandRun headless = RunCommand({root / "usr/games/krom"},
+                                           {"HOME=" + ann.string(), "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+    EXPECT_EQ(headless.exitCode, 1);
+    EXPECT_NE(headless.err.find("no display found"), std::string::npos) << headless.err;
+    EXPECT_EQ(RunCommand({root / "usr/games/krom", "--launch"}).exitCode, 2);
+
     const fs::path bobFolder = prepare(bob, true);
     EXPECT_EQ(ReadBytes(bobFolder / "LocVersion.txt"), "1");
     // Bob's updater brought version 5; Ann still has the copy of version 1.
