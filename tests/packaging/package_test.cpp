@@ -151,7 +151,7 @@ TEST_F(Package, DesktopEntryMetadataAndIconsPassTheirChecks)
     EXPECT_EQ(entry.exitCode, 0);
     EXPECT_EQ(entry.out + entry.err, "");
     const std::string entryText = ReadBytes(desktop);
-    EXPECT_NE(entryText.find("\nExec=krom\n"), std::string::npos);
+    EXPECT_NE(entryText.find("\nExec=/usr/games/krom\n"), std::string::npos);
     EXPECT_NE(entryText.find("\nIcon=krom\n"), std::string::npos);
 
     const fs::path metainfo = root / ("usr/share/metainfo/" + appId + ".metainfo.xml");
