@@ -62,6 +62,7 @@ Received ReceiveIntoFile(FtpConnection& connection, int data, int file, const Li
     total = 0;
     connection.transferStatus.store(0);
     for (;;) {
+        if (total >= limits.head) return Received::head;
         const int64_t room = std::min(limits.whole, limits.head - 1) - total;
         const size_t capacity = room >= static_cast<int64_t>(kChunkSize) ? kChunkSize : static_cast<size_t>(room + 1);
         // The deadline is the window's end: silence and a trickle both end there.
@@ -75,7 +76,6 @@ Received ReceiveIntoFile(FtpConnection& connection, int data, int file, const Li
         constexpr int64_t kMaxStatus = std::numeric_limits<int32_t>::max();
         // Saturates rather than wrapping into the negative end states.
         connection.transferStatus.store(static_cast<int32_t>(std::min(total, kMaxStatus)));
-        if (total >= limits.head) return Received::head;
         if ((inWindow += count) >= windowBytes) {
             windowStart = Clock::now();
             inWindow = 0;
