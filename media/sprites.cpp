@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace {
 // Pixels are converted once, at load, to the screen's format, so every draw is a plain copy.
@@ -39,8 +40,10 @@ struct Sprite {
 constexpr int32_t kNumbers = 65536;
 // Handles lie far above the numbers, so that a handle never names a numbered sprite.
 constexpr int32_t kHandleBase = 0x100000;
-// What one bitmap may take: the file read whole (a 32-bit image of the largest size the decoder
-// takes is 16 MB), then at most 16 MB of pixels and as much again for the opaque runs.
+// What one bitmap may take: the file read whole (at most 32 MiB; a 32-bit image of the largest
+// size the decoder takes is 16 MiB) while it is decoded into at most 16 MiB of pixels; the file
+// is freed before the opaque runs are found, which take at most 16 MiB more (a checkerboard's).
+// A load thus holds at most 48 MiB at once, and a loaded bitmap at most 32 MiB.
 constexpr std::size_t kFileLimit = 32u << 20;
 
 std::vector<std::unique_ptr<Sprite>> numbered(64);
@@ -58,9 +61,12 @@ Sprite* Find(int32_t sprite)
 // Reads and decodes one bitmap file; may throw std::bad_alloc.
 std::unique_ptr<Sprite> LoadSprite(std::string_view fileName)
 {
-    const auto bytes = ReadWholeFile(fileName, kFileLimit);
-    if (!bytes) return nullptr;
-    auto image = DecodeBitmap(*bytes);
+    std::optional<BitmapImage> image;
+    {
+        const auto bytes = ReadWholeFile(fileName, kFileLimit);
+        if (!bytes) return nullptr;
+        image = DecodeBitmap(*bytes);
+    }
     if (!image) return nullptr;
     auto loaded = std::make_unique<Sprite>();
     loaded->pixels = std::move(image->pixels);

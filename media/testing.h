@@ -51,5 +51,7 @@ struct SoundProbe {
     int64_t length = 0;      // bytes of the converted sound
 };
 SoundProbe soundProbe(int32_t number);
+// The converted samples of a loaded sound, as the mixer plays them; empty for none.
+std::vector<uint8_t> soundSamples(int32_t number);
 // Number of mixer channels playing anything.
 int32_t soundChannelsPlaying();
