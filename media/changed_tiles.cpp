@@ -3,8 +3,8 @@
 #include <algorithm>
 
 namespace {
-constexpr int32_t kTileWidth = 64;
-constexpr int32_t kTileHeight = 16;
+constexpr int32_t kTileWidth = 32;
+constexpr int32_t kTileHeight = 8;
 
 int32_t width = 0;
 int32_t height = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // Which parts of the back buffer changed since the last flip, kept as a grid of tiles
-// (64 x 16 pixels), so that a flip looks at and hands on only those parts. Every writer of
+// (32 x 8 pixels), so that a flip looks at and hands on only those parts. Every writer of
 // the back buffer marks what it wrote, through the back-buffer record.
 #include "media/back_buffer_record.h"
 

@@ -84,6 +84,28 @@ bool OpenRenderer(ScreenState& s)
     return true;
 }
 
+// Rows are compared in blocks through memcmp (vectorised in the C library), then pixel by
+// pixel inside the block that differs.
+constexpr std::size_t kBlock = 32;
+
+// The first place in [0, count) where the rows differ, count when nowhere.
+std::size_t FirstDifference(const uint32_t* a, const uint32_t* b, std::size_t count)
+{
+    std::size_t i = 0;
+    while (i + kBlock <= count && std::memcmp(a + i, b + i, kBlock * 4) == 0) i += kBlock;
+    while (i < count && a[i] == b[i]) ++i;
+    return i;
+}
+
+// One past the last place in [0, count) where the rows differ, 0 when nowhere.
+std::size_t EndOfDifference(const uint32_t* a, const uint32_t* b, std::size_t count)
+{
+    std::size_t end = count;
+    while (end >= kBlock && std::memcmp(a + end - kBlock, b + end - kBlock, kBlock * 4) == 0) end -= kBlock;
+    while (end > 0 && a[end - 1] == b[end - 1]) --end;
+    return end;
+}
+
 // Copies what differs between back buffer and frame shown inside the rectangle into the frame
 // shown; returns the rectangle around the differences (empty when none).
 PixelRect TakeDifferences(ScreenState& s, const PixelRect& r)
@@ -93,13 +115,12 @@ PixelRect TakeDifferences(ScreenState& s, const PixelRect& r)
     for (int32_t y = r.top; y < r.bottom; ++y) {
         const uint32_t* from = s.back.data() + static_cast<std::size_t>(y) * s.width + r.left;
         uint32_t* to = s.front.data() + static_cast<std::size_t>(y) * s.width + r.left;
-        if (std::memcmp(from, to, count * 4) == 0) continue;
-        std::size_t first = 0, last = count - 1;
-        while (from[first] == to[first]) ++first;
-        while (from[last] == to[last]) --last;
-        std::memcpy(to + first, from + first, (last - first + 1) * 4);
+        const std::size_t first = FirstDifference(from, to, count);
+        if (first == count) continue;
+        const std::size_t end = first + EndOfDifference(from + first, to + first, count - first);
+        std::memcpy(to + first, from + first, (end - first) * 4);
         found.left = std::min(found.left, r.left + static_cast<int32_t>(first));
-        found.right = std::max(found.right, r.left + static_cast<int32_t>(last) + 1);
+        found.right = std::max(found.right, r.left + static_cast<int32_t>(end));
         found.top = std::min(found.top, y);
         found.bottom = y + 1;
     }
