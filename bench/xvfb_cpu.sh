@@ -1,12 +1,13 @@
 #!/bin/bash
 # Whole-process CPU of the game as a player runs it on a desktop without a graphics card: a
-# private Xvfb at 1680 x 1050, the game from a copy of the game folder with the 1680 x 1050
-# screen chosen, its name dialog answered, then SECONDS in the title menu and SECONDS in a
-# round (enemies on screen), read from /proc: the process as a percentage of one core, and
+# private Xvfb at 1680 x 1050, the game from a copy of the game folder with the chosen screen
+# (2 for 1680 x 1050, the desktop's own size; 0 for 800 x 600 and 1 for 1024 x 768, which are
+# scaled up to the desktop), its name dialog answered, then SECONDS in the title menu and
+# SECONDS in a round (enemies on screen), read from /proc: the process as a percentage of one core, and
 # every thread that used more than 1 %. The machine has no sound card, so sound goes to SDL's
 # dummy audio driver, which still runs the mixer's thread as a sound card would.
 #
-#   bench/xvfb_cpu.sh [GAME_FOLDER [SECONDS [DISPLAY_NUMBER]]]
+#   bench/xvfb_cpu.sh [GAME_FOLDER [SECONDS [DISPLAY_NUMBER [SCREEN]]]]
 #
 # GAME_FOLDER defaults to build/release/krom (KROM and files/ are copied from it);
 # write_settings comes from the build folder beside it. Needs Xvfb and xdotool.
@@ -16,6 +17,14 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 gameFolder=$(cd "${1:-$here/build/release/krom}" && pwd)
 seconds=${2:-10}
 displayNumber=${3:-5}
+screen=${4:-2}
+# Where the start button lies on each screen (the pointer starts at the top-left corner).
+case $screen in
+  0) startButton="260 310" ;;
+  1) startButton="360 440" ;;
+  2) startButton="600 570" ;;
+  *) echo "xvfb_cpu: SCREEN is 0, 1 or 2" >&2; exit 1 ;;
+esac
 writeSettings=$(dirname "$gameFolder")/bench/game/write_settings
 ticks=$(getconf CLK_TCK)
 
@@ -36,7 +45,7 @@ cleanUp() {
 trap cleanUp EXIT
 
 cp -r "$gameFolder/files" "$gameFolder/KROM" "$work/"
-(cd "$work" && "$writeSettings" 2)
+(cd "$work" && "$writeSettings" "$screen")
 
 export DISPLAY=:$displayNumber
 Xvfb "$DISPLAY" -screen 0 1680x1050x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
@@ -76,8 +85,8 @@ Measure() {
 
 Measure "title menu"
 [ -n "${SHOT:-}" ] && import -window root "${SHOT}menu.png"
-# The pointer starts at the top-left corner: onto the start button (560, 550), and press it.
-xdotool mousemove_relative -- 600 570
+# Onto the start button, and press it.
+xdotool mousemove_relative -- $startButton
 sleep 0.3
 xdotool mousedown 1
 sleep 0.2

@@ -43,9 +43,13 @@ void ChangedTilesMarkAll()
 
 std::vector<PixelRect> ChangedTilesTake()
 {
-    std::vector<PixelRect> runs;
+    std::vector<PixelRect> rects;
+    std::size_t previousBand = 0;  // where the rectangles reaching the previous row of tiles begin
     for (int32_t row = 0; row < rows; ++row) {
+        const std::size_t thisBand = rects.size();
+        const int32_t top = row * kTileHeight;
         const uint8_t* tile = changed.data() + static_cast<std::size_t>(row) * columns;
+        std::size_t below = previousBand;
         for (int32_t column = 0; column < columns;) {
             if (tile[column] == 0) {
                 ++column;
@@ -53,10 +57,24 @@ std::vector<PixelRect> ChangedTilesTake()
             }
             const int32_t first = column;
             while (column < columns && tile[column] != 0) ++column;
-            runs.push_back(PixelRect{first * kTileWidth, row * kTileHeight, std::min(column * kTileWidth, width),
-                                     std::min((row + 1) * kTileHeight, height)});
+            const PixelRect run{first * kTileWidth, top, std::min(column * kTileWidth, width),
+                                std::min(top + kTileHeight, height)};
+            // A run under one of the same columns lengthens that rectangle (both lists run left
+            // to right, so the search goes on from the last match).
+            while (below < thisBand && rects[below].left < run.left) ++below;
+            if (below < thisBand && rects[below].left == run.left && rects[below].right == run.right &&
+                rects[below].bottom == top) {
+                rects[below].bottom = run.bottom;
+                // Moved into this band's list, so that the next row of tiles finds it there.
+                rects.push_back(rects[below]);
+                rects[below].right = rects[below].left;  // emptied; dropped below
+                continue;
+            }
+            rects.push_back(run);
         }
+        previousBand = thisBand;
     }
+    std::erase_if(rects, [](const PixelRect& r) { return r.left >= r.right; });
     std::fill(changed.begin(), changed.end(), 0);
-    return runs;
+    return rects;
 }

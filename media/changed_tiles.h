@@ -12,6 +12,6 @@ void ChangedTilesResize(int32_t width, int32_t height);
 // Pixels inside the rectangle (right and bottom exclusive, clipped here) changed.
 void ChangedTilesMark(int64_t left, int64_t top, int64_t right, int64_t bottom);
 void ChangedTilesMarkAll();
-// The changed tiles as rectangles, one per run of changed tiles in a row of tiles, top to
-// bottom, cut to the back buffer; the grid is clear afterwards.
+// The changed tiles as rectangles, cut to the back buffer: a run of changed tiles in a row of
+// tiles, joined with the runs of the same columns right below it. The grid is clear afterwards.
 std::vector<PixelRect> ChangedTilesTake();

@@ -23,8 +23,6 @@ struct ScreenState {
     uint32_t* pixels = nullptr;
     int32_t pitch = 0;
     std::vector<uint32_t> back;
-    // The frame last handed to the window, to find what really changed since.
-    std::vector<uint32_t> front;
     bool repaintAll = true;     // the window lost what it showed (exposed, resized, reset)
     int32_t width = 0;
     int32_t height = 0;

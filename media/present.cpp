@@ -84,49 +84,6 @@ bool OpenRenderer(ScreenState& s)
     return true;
 }
 
-// Rows are compared in blocks through memcmp (vectorised in the C library), then pixel by
-// pixel inside the block that differs.
-constexpr std::size_t kBlock = 32;
-
-// The first place in [0, count) where the rows differ, count when nowhere.
-std::size_t FirstDifference(const uint32_t* a, const uint32_t* b, std::size_t count)
-{
-    std::size_t i = 0;
-    while (i + kBlock <= count && std::memcmp(a + i, b + i, kBlock * 4) == 0) i += kBlock;
-    while (i < count && a[i] == b[i]) ++i;
-    return i;
-}
-
-// One past the last place in [0, count) where the rows differ, 0 when nowhere.
-std::size_t EndOfDifference(const uint32_t* a, const uint32_t* b, std::size_t count)
-{
-    std::size_t end = count;
-    while (end >= kBlock && std::memcmp(a + end - kBlock, b + end - kBlock, kBlock * 4) == 0) end -= kBlock;
-    while (end > 0 && a[end - 1] == b[end - 1]) --end;
-    return end;
-}
-
-// Copies what differs between back buffer and frame shown inside the rectangle into the frame
-// shown; returns the rectangle around the differences (empty when none).
-PixelRect TakeDifferences(ScreenState& s, const PixelRect& r)
-{
-    PixelRect found{r.right, r.bottom, r.left, r.top};
-    const auto count = static_cast<std::size_t>(r.right - r.left);
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-        const uint32_t* from = s.back.data() + static_cast<std::size_t>(y) * s.width + r.left;
-        uint32_t* to = s.front.data() + static_cast<std::size_t>(y) * s.width + r.left;
-        const std::size_t first = FirstDifference(from, to, count);
-        if (first == count) continue;
-        const std::size_t end = first + EndOfDifference(from + first, to + first, count - first);
-        std::memcpy(to + first, from + first, (end - first) * 4);
-        found.left = std::min(found.left, r.left + static_cast<int32_t>(first));
-        found.right = std::max(found.right, r.left + static_cast<int32_t>(end));
-        found.top = std::min(found.top, y);
-        found.bottom = y + 1;
-    }
-    return found;
-}
-
 // Writes one row of pixels into the window surface in its own format.
 void PutRow(SDL_Surface* surface, int32_t x, int32_t y, const uint32_t* pixels, int32_t count)
 {
@@ -139,7 +96,7 @@ void PutRow(SDL_Surface* surface, int32_t x, int32_t y, const uint32_t* pixels, 
                       row + static_cast<std::size_t>(x) * surface->format->BytesPerPixel, surface->pitch);
 }
 
-// Draws the rectangle of the frame shown into the window surface; returns its window rectangle.
+// Draws the rectangle of the back buffer into the window surface; returns its window rectangle.
 SDL_Rect DrawIntoSurface(const ScreenState& s, const PixelRect& r)
 {
     const Scaling& c = scaling;
@@ -152,7 +109,7 @@ SDL_Rect DrawIntoSurface(const ScreenState& s, const PixelRect& r)
     const bool sameSize = c.place.w == s.width && c.place.h == s.height;
     convertedRow.resize(static_cast<std::size_t>(count));
     for (int32_t y = top; y < bottom; ++y) {
-        const uint32_t* source = s.front.data() + static_cast<std::size_t>(c.sourceRow[static_cast<std::size_t>(y)]) * s.width;
+        const uint32_t* source = s.pixels + static_cast<std::size_t>(c.sourceRow[static_cast<std::size_t>(y)]) * s.pitch;
         if (sameSize) {
             PutRow(c.surface, c.place.x + left, c.place.y + y, source + left, count);
             continue;
@@ -200,12 +157,12 @@ void ShowThroughSurface(ScreenState& s, const std::vector<PixelRect>& changed)
 void ShowThroughRenderer(ScreenState& s, const std::vector<PixelRect>& changed)
 {
     if (s.repaintAll) {
-        SDL_UpdateTexture(s.texture.get(), nullptr, s.front.data(), s.width * 4);
+        SDL_UpdateTexture(s.texture.get(), nullptr, s.pixels, s.pitch * 4);
     } else {
         for (const PixelRect& r : changed) {
             const SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
-            SDL_UpdateTexture(s.texture.get(), &rect, s.front.data() + static_cast<std::size_t>(r.top) * s.width + r.left,
-                              s.width * 4);
+            SDL_UpdateTexture(s.texture.get(), &rect, s.pixels + static_cast<std::size_t>(r.top) * s.pitch + r.left,
+                              s.pitch * 4);
         }
     }
     s.repaintAll = false;
@@ -230,7 +187,6 @@ bool PresenterOpen(ScreenState& s, const char* title)
 {
     PresenterClose(s);
     s.back.assign(static_cast<std::size_t>(s.width) * s.height, 0);
-    s.front.assign(s.back.size(), 0);
     s.pixels = s.back.data();
     s.pitch = s.width;
     ChangedTilesResize(s.width, s.height);
@@ -279,9 +235,7 @@ void PresenterClose(ScreenState& s)
 
 void PresenterShow(ScreenState& s, bool show)
 {
-    std::vector<PixelRect> changed = ChangedTilesTake();
-    for (PixelRect& r : changed) r = TakeDifferences(s, r);
-    std::erase_if(changed, [](const PixelRect& r) { return r.left >= r.right || r.top >= r.bottom; });
+    const std::vector<PixelRect> changed = ChangedTilesTake();
     if (!show) {
         s.repaintAll = true;
         return;

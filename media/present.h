@@ -1,9 +1,9 @@
 #pragma once
-// Showing the back buffer in the screen window at the least cost. A flip compares the changed
-// tiles of the back buffer with the frame shown last and hands on only the rectangles that
-// really differ: into SDL's window surface (scaled by nearest pixel and letterboxed by the layer
-// where the window is not of the screen's size), or into a streaming texture that SDL's
-// renderer scales smoothly into the window on the display card.
+// Showing the back buffer in the screen window at the least cost. A flip hands on only the
+// changed tiles of the back buffer (changed_tiles.h), as rectangles: into SDL's window surface
+// (scaled by nearest pixel and letterboxed by the layer where the window is not of the screen's
+// size), or into a streaming texture that SDL's renderer scales smoothly into the window on the
+// display card. Both keep what they were given, so the rest of the window stays as it was.
 //
 // Which path: the window surface where no scaling is needed (a copy of the changed pixels is
 // all it costs) and where the only renderer is a software one (OpenGL on Mesa's llvmpipe,
@@ -23,6 +23,6 @@ PresentPath ChoosePresentPath(std::string_view rendererName, bool softwareRender
 // s.width x s.height. False when neither path works; nothing is left open then.
 bool PresenterOpen(ScreenState& s, const char* title);
 void PresenterClose(ScreenState& s);
-// Brings the frame shown up to date with the back buffer; with show false only the comparison
-// is made and the window is left as it is (benchmarks), to be drawn whole at the next showing.
+// Brings the window up to date with the back buffer; with show false the changes are dropped
+// and the window is left as it is (benchmarks), to be drawn whole at the next showing.
 void PresenterShow(ScreenState& s, bool show);

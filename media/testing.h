@@ -23,9 +23,9 @@ void inputInjectCloseRequest();
 
 // 0 lets screenFlip return without waiting for the next frame slot (benchmarks).
 void screenSetPacing(int32_t on);
-// 0 lets screenFlip stop once it has found what changed since the last frame shown (and kept
-// it as shown), without handing it to the window (benchmarks: under the dummy driver that is
-// a software scaling into a window nobody sees). The next shown frame is drawn whole.
+// 0 lets screenFlip stop once it has taken what changed since the last flip, without handing
+// it to the window (benchmarks: under the dummy driver that is a software scaling into a
+// window nobody sees). The next shown frame is drawn whole.
 void screenSetPresenting(int32_t on);
 
 // 1 makes screens opened later show the back buffer through SDL's renderer (a texture drawn
