@@ -23,6 +23,8 @@ struct ScreenState {
     uint32_t* pixels = nullptr;
     int32_t pitch = 0;
     std::vector<uint32_t> back;
+    // The frame last shown, where the window surface is scaled: to find what really changed.
+    std::vector<uint32_t> front;
     bool repaintAll = true;     // the window lost what it showed (exposed, resized, reset)
     int32_t width = 0;
     int32_t height = 0;

@@ -84,6 +84,49 @@ bool OpenRenderer(ScreenState& s)
     return true;
 }
 
+// Rows are compared in blocks through memcmp (vectorised in the C library), then pixel by
+// pixel inside the block that differs.
+constexpr std::size_t kBlock = 32;
+
+// The first place in [0, count) where the rows differ, count when nowhere.
+std::size_t FirstDifference(const uint32_t* a, const uint32_t* b, std::size_t count)
+{
+    std::size_t i = 0;
+    while (i + kBlock <= count && std::memcmp(a + i, b + i, kBlock * 4) == 0) i += kBlock;
+    while (i < count && a[i] == b[i]) ++i;
+    return i;
+}
+
+// One past the last place in [0, count) where the rows differ, 0 when nowhere.
+std::size_t EndOfDifference(const uint32_t* a, const uint32_t* b, std::size_t count)
+{
+    std::size_t end = count;
+    while (end >= kBlock && std::memcmp(a + end - kBlock, b + end - kBlock, kBlock * 4) == 0) end -= kBlock;
+    while (end > 0 && a[end - 1] == b[end - 1]) --end;
+    return end;
+}
+
+// Copies what differs between back buffer and the frame shown last inside the rectangle into
+// that frame; returns the rectangle around the differences (empty when none).
+PixelRect TakeDifferences(ScreenState& s, const PixelRect& r)
+{
+    PixelRect found{r.right, r.bottom, r.left, r.top};
+    const auto count = static_cast<std::size_t>(r.right - r.left);
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        const uint32_t* from = s.back.data() + static_cast<std::size_t>(y) * s.width + r.left;
+        uint32_t* to = s.front.data() + static_cast<std::size_t>(y) * s.width + r.left;
+        const std::size_t first = FirstDifference(from, to, count);
+        if (first == count) continue;
+        const std::size_t end = first + EndOfDifference(from + first, to + first, count - first);
+        std::memcpy(to + first, from + first, (end - first) * 4);
+        found.left = std::min(found.left, r.left + static_cast<int32_t>(first));
+        found.right = std::max(found.right, r.left + static_cast<int32_t>(end));
+        found.top = std::min(found.top, y);
+        found.bottom = y + 1;
+    }
+    return found;
+}
+
 // Writes one row of pixels into the window surface in its own format.
 void PutRow(SDL_Surface* surface, int32_t x, int32_t y, const uint32_t* pixels, int32_t count)
 {
@@ -121,7 +164,7 @@ SDL_Rect DrawIntoSurface(const ScreenState& s, const PixelRect& r)
     return SDL_Rect{c.place.x + left, c.place.y + top, count, bottom - top};
 }
 
-void ShowThroughSurface(ScreenState& s, const std::vector<PixelRect>& changed)
+void ShowThroughSurface(ScreenState& s, std::vector<PixelRect>& changed)
 {
     SDL_Surface* surface = SDL_GetWindowSurface(s.window.get());
     if (surface == nullptr) return;
@@ -135,6 +178,17 @@ void ShowThroughSurface(ScreenState& s, const std::vector<PixelRect>& changed)
         s.repaintAll = true;
     }
     if (scaling.place.w < 1 || scaling.place.h < 1) return;
+    // Scaled, every changed pixel of the screen costs a few of the window: what was drawn again
+    // as it was (buttons, labels, the places under them) is worth finding and leaving out.
+    if (scaling.place.w != s.width || scaling.place.h != s.height) {
+        if (s.repaintAll || s.front.size() != s.back.size()) {
+            s.front = s.back;
+            s.repaintAll = true;
+        } else {
+            for (PixelRect& r : changed) r = TakeDifferences(s, r);
+            std::erase_if(changed, [](const PixelRect& r) { return r.left >= r.right || r.top >= r.bottom; });
+        }
+    }
     const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
     if (SDL_MUSTLOCK(surface) && !locked) return;
     windowRects.clear();
@@ -235,7 +289,7 @@ void PresenterClose(ScreenState& s)
 
 void PresenterShow(ScreenState& s, bool show)
 {
-    const std::vector<PixelRect> changed = ChangedTilesTake();
+    std::vector<PixelRect> changed = ChangedTilesTake();
     if (!show) {
         s.repaintAll = true;
         return;

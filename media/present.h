@@ -4,6 +4,8 @@
 // (scaled by nearest pixel and letterboxed by the layer where the window is not of the screen's
 // size), or into a streaming texture that SDL's renderer scales smoothly into the window on the
 // display card. Both keep what they were given, so the rest of the window stays as it was.
+// Where the window surface is scaled, the changed tiles are first compared with the frame shown
+// last, and only what really differs is scaled.
 //
 // Which path: the window surface where no scaling is needed (a copy of the changed pixels is
 // all it costs) and where the only renderer is a software one (OpenGL on Mesa's llvmpipe,

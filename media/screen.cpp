@@ -41,6 +41,7 @@ void ForgetScreen(ScreenState& s)
     s.pixels = nullptr;
     s.pitch = 0;
     s.back = {};
+    s.front = {};
     ChangedTilesResize(0, 0);
     s.width = 0;
     s.height = 0;
