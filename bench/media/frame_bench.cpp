@@ -1,18 +1,18 @@
 // The media layer's own share of every frame at 1680 x 1050 under the dummy drivers, beside
 // one plain copy of the back buffer timed in the same run:
-//   the flip of a frame whose every pixel changed, finding what changed (the back buffer
-//   compared with the frame shown), without the pacing wait and without handing it on;
-//   the same including the scaling into the dummy driver's 1024 x 768 window surface;
+//   the flip of a frame whose every pixel changed, without the pacing wait: the back buffer
+//   compared with the frame shown last and scaled into the dummy driver's 1024 x 768 window
+//   surface (the window surface path of a desktop of another size than the screen's);
 //   the frame pace: 600 paced flips on the real clock, their intervals beside 1/60 s.
 // Whole frames of the game (title menu, round) are timed in bench/game.
 #include "copy_reference.h"
 #include "media/media.h"
-#include "process_cpu.h"
 #include "media/testing.h"
+#include "process_cpu.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -30,12 +30,10 @@ void OpenScreen()
     if (!opened) std::abort();
 }
 
-template <bool kPresent>
 void BM_Flip(benchmark::State& state)
 {
     OpenScreen();
     screenSetPacing(0);
-    screenSetPresenting(kPresent ? 1 : 0);
     const double copyBefore = BackBufferCopyNs();
     std::vector<double> times;
     uint32_t shade = 0;
@@ -48,7 +46,6 @@ void BM_Flip(benchmark::State& state)
         times.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count());
     }
     ReportFrames(state, times, copyBefore, BackBufferCopyNs());
-    screenSetPresenting(1);
     screenSetPacing(1);
 }
 
@@ -101,7 +98,6 @@ void BM_FramePacing(benchmark::State& state)
 }
 
 BENCHMARK(BM_BackBufferCopy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Flip<false>)->Name("BM_FlipWholeChange1680x1050")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Flip<true>)->Name("BM_FlipWholeChangeScaledTo1024x768")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Flip)->Name("BM_FlipWholeChangeScaledTo1024x768")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FramePacing)->Name("BM_FramePacing600Flips")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
