@@ -28,8 +28,8 @@ esac
 writeSettings=$(dirname "$gameFolder")/bench/game/write_settings
 ticks=$(getconf CLK_TCK)
 
-for need in Xvfb xdotool; do
-  command -v "$need" >/dev/null || { echo "xvfb_cpu: $need is missing" >&2; exit 1; }
+for need in Xvfb xdotool ${SHOT:+import}; do
+  command -v "$need" >/dev/null || { echo "xvfb_cpu: $need is missing (import: imagemagick)" >&2; exit 1; }
 done
 [ -x "$gameFolder/KROM" ] || { echo "xvfb_cpu: no $gameFolder/KROM" >&2; exit 1; }
 [ -x "$writeSettings" ] || { echo "xvfb_cpu: no $writeSettings (build the target write_settings)" >&2; exit 1; }
@@ -95,6 +95,7 @@ xdotool mouseup 1
 sleep 3
 kill -0 "$gamePid" || { echo "xvfb_cpu: the game ended early" >&2; cat "$work/game.log" >&2; exit 1; }
 Measure "round"
-# SHOT=prefix keeps a picture of the screen in each state, to see what was measured.
+# SHOT=prefix keeps a picture of the screen in each state, to see what was measured
+# (imagemagick's import).
 [ -n "${SHOT:-}" ] && import -window root "${SHOT}round.png"
 echo "threads now: $(cat /proc/$gamePid/task/*/comm | sort | uniq -c | tr -s ' \n' ' ')"
