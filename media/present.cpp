@@ -22,7 +22,7 @@ struct Scaling {
     std::vector<int32_t> sourceColumn, sourceRow;
     std::vector<int32_t> firstColumn, firstRow;  // one more than the screen has, for the ends
 };
-Scaling scaling;
+Scaling fit;
 std::vector<SDL_Rect> windowRects;
 std::vector<uint32_t> convertedRow;
 
@@ -142,7 +142,7 @@ void PutRow(SDL_Surface* surface, int32_t x, int32_t y, const uint32_t* pixels, 
 // Draws the rectangle of the back buffer into the window surface; returns its window rectangle.
 SDL_Rect DrawIntoSurface(const ScreenState& s, const PixelRect& r)
 {
-    const Scaling& c = scaling;
+    const Scaling& c = fit;
     const int32_t left = c.firstColumn[static_cast<std::size_t>(r.left)];
     const int32_t right = c.firstColumn[static_cast<std::size_t>(r.right)];
     const int32_t top = c.firstRow[static_cast<std::size_t>(r.top)];
@@ -167,20 +167,23 @@ SDL_Rect DrawIntoSurface(const ScreenState& s, const PixelRect& r)
 void ShowThroughSurface(ScreenState& s, std::vector<PixelRect>& changed)
 {
     SDL_Surface* surface = SDL_GetWindowSurface(s.window.get());
-    if (surface == nullptr) return;
-    if (surface != scaling.surface || surface->w != scaling.windowWidth || surface->h != scaling.windowHeight) {
-        scaling.surface = surface;
-        scaling.windowWidth = surface->w;
-        scaling.windowHeight = surface->h;
-        scaling.place = Letterbox(s.width, s.height, surface->w, surface->h);
-        MapAxis(s.width, scaling.place.w, scaling.sourceColumn, scaling.firstColumn);
-        MapAxis(s.height, scaling.place.h, scaling.sourceRow, scaling.firstRow);
+    if (surface == nullptr) {
+        s.repaintAll = true;  // the changes are lost: the next surface gets everything
+        return;
+    }
+    if (surface != fit.surface || surface->w != fit.windowWidth || surface->h != fit.windowHeight) {
+        fit.surface = surface;
+        fit.windowWidth = surface->w;
+        fit.windowHeight = surface->h;
+        fit.place = Letterbox(s.width, s.height, surface->w, surface->h);
+        MapAxis(s.width, fit.place.w, fit.sourceColumn, fit.firstColumn);
+        MapAxis(s.height, fit.place.h, fit.sourceRow, fit.firstRow);
         s.repaintAll = true;
     }
-    if (scaling.place.w < 1 || scaling.place.h < 1) return;
+    if (fit.place.w < 1 || fit.place.h < 1) return;  // a window too small to show anything
     // Scaled, every changed pixel of the screen costs a few of the window: what was drawn again
     // as it was (buttons, labels, the places under them) is worth finding and leaving out.
-    if (scaling.place.w != s.width || scaling.place.h != s.height) {
+    if (fit.place.w != s.width || fit.place.h != s.height) {
         if (s.repaintAll || s.front.size() != s.back.size()) {
             s.front = s.back;
             s.repaintAll = true;
@@ -190,7 +193,10 @@ void ShowThroughSurface(ScreenState& s, std::vector<PixelRect>& changed)
         }
     }
     const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
-    if (SDL_MUSTLOCK(surface) && !locked) return;
+    if (SDL_MUSTLOCK(surface) && !locked) {
+        s.repaintAll = true;
+        return;
+    }
     windowRects.clear();
     if (s.repaintAll) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -283,7 +289,7 @@ void PresenterClose(ScreenState& s)
     s.texture.reset();
     s.renderer.reset();
     s.window.reset();
-    scaling = Scaling{};
+    fit = Scaling{};
     s.path = PresentPath::WindowSurface;
 }
 
