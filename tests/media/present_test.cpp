@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -32,7 +34,7 @@ const ShowCase kShowCases[] = {
     {"enlarged, the same shape", 800, 600, false, {0, 0, 1024, 768}, 0},
     {"shrunk, wider: bars above and below", 1680, 1050, false, {0, 64, 1024, 640}, 0},
     {"taller: bars left and right", 600, 800, false, {224, 0, 576, 768}, 0},
-    {"through a renderer's texture", 1024, 768, true, {0, 0, 1024, 768}, 1},
+    {"through a renderer's texture", 1024, 768, true, {0, 0, 1024, 768}, 1},  // last: see below
 };
 
 class Showing : public ::testing::TestWithParam<ShowCase> {
@@ -141,11 +143,13 @@ TEST_P(Showing, EveryFlipShowsTheBackBuffer)
 }
 
 // The window system may drop what a window shows (exposed after being covered, focus back
-// after Alt+Tab); the flip after it draws the whole window again, bars included.
-TEST_P(Showing, AfterTheWindowLostItsContentItIsDrawnWhole)
+// after Alt+Tab); the flip after it draws the whole window again, bars included. (A renderer
+// draws the whole window at every flip anyway.)
+class ShowingWindowSurface : public Showing {};
+
+TEST_P(ShowingWindowSurface, AfterTheWindowLostItsContentItIsDrawnWhole)
 {
     const ShowCase& c = GetParam();
-    if (c.forceRenderer) GTEST_SKIP() << "a renderer draws the whole window at every flip";
     ASSERT_NE(screenOpen(c.width, c.height, 32, "Vollbild"), 0);
     screenSetPacing(0);
     const PixelView back = screenSurface();
@@ -182,13 +186,17 @@ TEST_P(Showing, AfterTheWindowLostItsContentItIsDrawnWhole)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, Showing, ::testing::ValuesIn(kShowCases),
-                         [](const testing::TestParamInfo<ShowCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p != '\0'; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                             return name;
-                         });
+std::string CaseName(const testing::TestParamInfo<ShowCase>& info)
+{
+    std::string name;
+    for (const char* p = info.param.name; *p != '\0'; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Showing, ::testing::ValuesIn(kShowCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Screens, ShowingWindowSurface,
+                         ::testing::ValuesIn(std::begin(kShowCases), std::end(kShowCases) - 1), CaseName);
 
 TEST(PresentPath, ByWhatScalingCosts)
 {
