@@ -38,8 +38,9 @@ work=$(mktemp -d /tmp/krom_xvfb_cpu_XXXXXX)
 serverPid=
 gamePid=
 cleanUp() {
-  [ -n "$gamePid" ] && kill "$gamePid" 2>/dev/null && wait "$gamePid" 2>/dev/null
-  [ -n "$serverPid" ] && kill "$serverPid" 2>/dev/null && wait "$serverPid" 2>/dev/null
+  set +e  # a killed process's status must not stop the rest of the cleaning up
+  if [ -n "$gamePid" ]; then kill "$gamePid" 2>/dev/null; wait "$gamePid" 2>/dev/null; fi
+  if [ -n "$serverPid" ]; then kill "$serverPid" 2>/dev/null; wait "$serverPid" 2>/dev/null; fi
   rm -rf "$work"
 }
 trap cleanUp EXIT
@@ -48,6 +49,10 @@ cp -r "$gameFolder/files" "$gameFolder/KROM" "$work/"
 (cd "$work" && "$writeSettings" "$screen")
 
 export DISPLAY=:$displayNumber
+if xdotool getmouselocation >/dev/null 2>&1; then
+  echo "xvfb_cpu: display $DISPLAY is taken; give another number" >&2
+  exit 1
+fi
 Xvfb "$DISPLAY" -screen 0 1680x1050x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 serverPid=$!
 for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
