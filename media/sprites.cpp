@@ -102,15 +102,16 @@ int32_t Draw(int32_t sprite, int32_t x, int32_t y, bool transparent)
     const uint32_t* src = s->pixels.data() + static_cast<std::size_t>(firstRow) * s->width;
     uint32_t* dst = screen.pixels + top * screen.pitch + left;
     const bool wholeScreen = !transparent && x == 0 && y == 0 && columns == W && rows == H;
+    const Picture picture{s->serial, 0, 0, s->width, s->height};
     if (wholeScreen) {
         // Drawn again over what it already shows: only the places drawn over since change.
-        if (const std::vector<PixelRect>* over = BackBufferDrawnOver(s->serial)) {
+        if (const std::vector<PixelRect>* over = BackBufferDrawnOver(picture)) {
             for (const PixelRect& r : *over)
                 for (int32_t row = r.top; row < r.bottom; ++row)
                     std::memcpy(screen.pixels + static_cast<std::size_t>(row) * screen.pitch + r.left,
                                 src + static_cast<std::size_t>(row) * s->width + firstColumn + r.left,
                                 static_cast<std::size_t>(r.right - r.left) * 4);
-            BackBufferShows(s->serial);
+            BackBufferCopiedBack(picture);
             return 1;
         }
     }
@@ -124,7 +125,7 @@ int32_t Draw(int32_t sprite, int32_t x, int32_t y, bool transparent)
         for (int64_t row = 0; row < rows; ++row, src += s->width, dst += screen.pitch)
             std::memcpy(dst, src + firstColumn, static_cast<std::size_t>(columns) * 4);
     }
-    if (wholeScreen) BackBufferShows(s->serial);
+    if (wholeScreen) BackBufferShows(picture);
     else BackBufferWritten(left, top, left + columns, top + rows);
     return 1;
 }
@@ -200,6 +201,12 @@ int32_t spriteHeight(int32_t sprite)
 int32_t spriteExists(int32_t sprite)
 {
     return Find(sprite) != nullptr ? 1 : 0;
+}
+
+uint64_t SpriteSerial(int32_t sprite)
+{
+    const Sprite* s = Find(sprite);
+    return s != nullptr ? s->serial : 0;
 }
 
 SpriteView spriteView(int32_t sprite)
