@@ -78,9 +78,9 @@ BuildWindows() {
 }
 
 # The Windows tests under wine. Wine's socket waits now and then never return: a test that ran
-# out of time runs once more (a test that failed does not).
+# out of time runs again, up to three times in all (a test that failed does not).
 RunWindowsTests() {
-  ctest --test-dir build/windows --output-on-failure -j "$(nproc)" --repeat after-timeout:2
+  ctest --test-dir build/windows --output-on-failure -j "$(nproc)" --repeat after-timeout:3
 }
 
 case "${1:-}" in
