@@ -5,6 +5,8 @@
 # Both are safe to run again; packages are installed only when missing. Beside them:
 #   ./krom.sh fuzz SECONDS [TARGET...]   build the fuzz targets with clang into build/fuzz and
 #                                        run each (or the named ones) for SECONDS
+#   ./krom.sh windows                    cross-build the Windows game folder build/windows/krom/
+#                                        and its zip build/windows/krom-windows.zip
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 
@@ -18,6 +20,7 @@ packages=(
   python3 python3-pyftpdlib curl
   xvfb xauth xdotool
   clang libfuzzer-14-dev
+  g++-mingw-w64-x86-64-posix wine wine64 googletest zip
 )
 
 InstallMissing() {
@@ -43,6 +46,17 @@ Build() {
 RunTests() {
   local name=$1
   ctest --test-dir "build/$name" --output-on-failure -j "$(nproc)" --timeout 600
+}
+
+# The Windows build: libraries cross-built once into build/windows/libraries, then the project
+# into build/windows, whose game folder is build/windows/krom.
+BuildWindows() {
+  third_party/windows/build_libraries.sh build/windows/libraries
+  Build windows -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+    -DKROM_WINDOWS_LIBRARIES="$PWD/build/windows/libraries"
+  # The zip holds what a player needs, not what a run of the game wrote into the folder.
+  rm -f build/windows/krom-windows.zip
+  (cd build/windows && zip -qr krom-windows.zip krom/KROM.exe krom/DejaVuSans.ttf krom/files krom/licenses)
 }
 
 case "${1:-}" in
@@ -72,6 +86,11 @@ case "${1:-}" in
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
       RunTests sanitize
     echo "All tests passed (plain and sanitized builds)."
+    ;;
+  windows)
+    InstallMissing
+    BuildWindows
+    echo "Windows game folder: $PWD/build/windows/krom (zipped: build/windows/krom-windows.zip)"
     ;;
   fuzz)
     seconds=${2:-60}
@@ -109,7 +128,7 @@ case "${1:-}" in
     echo "No finds."
     ;;
   *)
-    echo "usage: $0 play|test|fuzz SECONDS [TARGET...]" >&2
+    echo "usage: $0 play|test|windows|fuzz SECONDS [TARGET...]" >&2
     exit 2
     ;;
 esac

@@ -1,6 +1,7 @@
 #include "common/read_file.h"
 
 #include "common/cp1252.h"
+#include "common/open_path.h"
 
 #include <sys/stat.h>
 
@@ -14,7 +15,7 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view systemName, s
 
 std::optional<std::vector<uint8_t>> ReadWholeFileAtPath(const std::string& path, std::size_t limit)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> file(OpenPathStream(path, "rb"), std::fclose);
     if (!file) return std::nullopt;
     // A file that says it is too large fails before anything is read; the loop below still
     // holds the limit for one that grows or lies about its size.

@@ -1,10 +1,10 @@
 #include "common/text_file.h"
 
 #include "common/cp1252.h"
+#include "common/open_path.h"
 #include "common/write_all.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,21 +60,13 @@ bool Fill(TextFile& f)
     return n > 0;
 }
 
-// Only regular files hold data. A FIFO, a device or a folder in the place of a data file is no
-// file at all: it is checked before opening (opening a device can act on it), and again on the
-// opened descriptor, which is opened non-blocking so that a FIFO swapped in meanwhile cannot stall.
+// Only regular files hold data: a FIFO, a device or a folder in the place of a data file is no
+// file at all.
 int32_t Open(int32_t number, std::string_view name, int flags)
 {
     fileClose(number);
-    const std::string path = MapPath(name);
-    struct stat info;
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return 0;
-    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+    const int fd = OpenRegularFile(MapPath(name), flags);
     if (fd < 0) return 0;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
-        ::close(fd);
-        return 0;
-    }
     files[number].fd = fd;
     return 1;
 }

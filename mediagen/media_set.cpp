@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "common/cp1252.h"
+#include "common/open_path.h"
 #include "mediagen/art.h"
 #include "mediagen/bmp_writer.h"
 #include "mediagen/sounds.h"
@@ -104,8 +105,8 @@ bool WriteMediaFolder(const std::string& gameDir, std::string& error)
     worker();
     for (std::thread& t : workers) t.join();
     for (size_t i = 0; i < images.size(); ++i)
-        if (!WriteBytes(root / MapPath(images[i].name), encoded[i], error)) return false;
+        if (!WriteBytes(root / FileSystemPath(MapPath(images[i].name)), encoded[i], error)) return false;
     for (const SoundFile& f : SoundFiles())
-        if (!WriteBytes(root / MapPath(f.name), EncodeWave(f.make()), error)) return false;
+        if (!WriteBytes(root / FileSystemPath(MapPath(f.name)), EncodeWave(f.make()), error)) return false;
     return true;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/cp1252.h"
+#include "common/open_path.h"
 #include "common/write_all.h"
 #include "transfer/command.h"
 #include "transfer/passive.h"
@@ -64,7 +65,7 @@ int32_t RunTransfer(FtpConnection& connection, const char* remoteName, const cha
 
     // Only now that the server sends the file: made anew, other readers allowed.
     std::string path = MapPath(localName);
-    int file = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int file = OpenPath(path, O_RDWR | O_CREAT | O_TRUNC, 0666);
     bool received = false;
     if (file >= 0) {
         received = ReceiveIntoFile(connection, data, file);

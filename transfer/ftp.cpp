@@ -39,7 +39,7 @@ bool LogIn(FtpConnection& connection, const char* user, const char* password)
 
 int32_t networkStart()
 {
-    return 1;
+    return StartSockets() ? 1 : 0;
 }
 
 void networkStop()

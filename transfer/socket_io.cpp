@@ -55,6 +55,11 @@ bool Resolve(const char* host, in_addr& address)
 
 }  // namespace
 
+bool StartSockets()
+{
+    return true;
+}
+
 StopSignal::StopSignal() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 StopSignal::~StopSignal()

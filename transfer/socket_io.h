@@ -12,6 +12,9 @@
 
 using Clock = std::chrono::steady_clock;
 
+// Makes the system's sockets usable (Winsock's start on Windows); true when they are.
+bool StartSockets();
+
 // Raised by one thread to stop the socket operations of another: once raised, every
 // operation given the signal fails, and one waiting at that moment wakes up and fails.
 class StopSignal {

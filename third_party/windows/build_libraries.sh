@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Cross-builds the libraries of the Windows programs from the release archives beside this
+# script, as static libraries for x86_64-w64-mingw32, and installs them into PREFIX:
+#   third_party/windows/build_libraries.sh PREFIX
+# A library is built again only when its archive or this script is newer than its stamp.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+prefix="$(mkdir -p "$1" && cd "$1" && pwd)"
+work="$prefix/work"
+toolchain="$here/../../cmake/mingw-w64-x86_64.cmake"
+jobs="$(nproc)"
+mkdir -p "$work" "$prefix/stamps"
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+# Unpacks ARCHIVE unless its library is up to date; prints nothing, returns 1 when up to date.
+Unpack() {
+  local name=$1 archive="$here/$2"
+  local stamp="$prefix/stamps/$name"
+  if [ -e "$stamp" ] && [ "$stamp" -nt "$archive" ] && [ "$stamp" -nt "$here/build_libraries.sh" ]; then
+    return 1
+  fi
+  echo "Building $name for Windows"
+  rm -rf "${work:?}/$name"
+  mkdir -p "$work/$name"
+  tar -xJf "$archive" -C "$work/$name" --strip-components=1
+}
+
+# CMake build of a library: NAME, then its cache settings.
+CMakeLibrary() {
+  local name=$1; shift
+  cmake -S "$work/$name" -B "$work/$name/build" -G Ninja -Wno-dev \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DKROM_WINDOWS_LIBRARIES="$prefix" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF "${launcher[@]}" "$@" >"$work/$name.log"
+  cmake --build "$work/$name/build" -j "$jobs" >>"$work/$name.log"
+  cmake --install "$work/$name/build" >>"$work/$name.log"
+  touch "$prefix/stamps/$name"
+}
+
+# SDL2: video, audio, events and what they need; no joysticks, haptics or sensors.
+if Unpack SDL2 SDL2-2.26.5.tar.xz; then
+  CMakeLibrary SDL2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF
+fi
+
+# FreeType without the compression, image and shaping libraries.
+if Unpack freetype freetype-2.12.1.tar.xz; then
+  CMakeLibrary freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+fi
+
+if Unpack SDL2_ttf SDL2_ttf-2.20.1.tar.xz; then
+  CMakeLibrary SDL2_ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+fi
+
+# SDL_mixer plays the game's wave files only.
+if Unpack SDL2_mixer SDL2_mixer-2.6.2.tar.xz; then
+  CMakeLibrary SDL2_mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
+    -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+fi
+
+# libsodium (the launcher's signature check) through its own configure.
+if Unpack libsodium libsodium-1.0.18.tar.xz; then
+  (cd "$work/libsodium" &&
+   ./configure --host=x86_64-w64-mingw32 --prefix="$prefix" --disable-shared --enable-static \
+     CC="x86_64-w64-mingw32-gcc-posix" >"$work/libsodium.log" &&
+   make -j "$jobs" >>"$work/libsodium.log" && make install >>"$work/libsodium.log")
+  touch "$prefix/stamps/libsodium"
+fi
