@@ -110,7 +110,7 @@ int RunWin32Launcher(const Win32Overrides& overrides)
         runUpdater = [&](HWND owner) {
             Win32ProgressWindow progress(owner);
             UpdaterDependencies dependencies;
-            dependencies.host = UpdateHost();
+            dependencies.host = overrides.updateHost.empty() ? UpdateHost() : overrides.updateHost;
             dependencies.boxes = &boxes;
             dependencies.progress = &progress;
             dependencies.publicKey = builtInUpdatePublicKey;
