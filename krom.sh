@@ -56,7 +56,7 @@ BuildWindows() {
     -DKROM_WINDOWS_LIBRARIES="$PWD/build/windows/libraries"
   # The zip holds what a player needs, not what a run of the game wrote into the folder.
   rm -f build/windows/krom-windows.zip
-  (cd build/windows && zip -qr krom-windows.zip krom/KROM.exe krom/DejaVuSans.ttf krom/files krom/licenses)
+  (cd build/windows && zip -qr krom-windows.zip krom/launcher.exe krom/KROM.exe krom/DejaVuSans.ttf krom/files krom/licenses)
 }
 
 case "${1:-}" in
