@@ -102,7 +102,8 @@ HBITMAP FrameWindow::LoadBitmapFile(const char* bitmapName)
 HWND FrameWindow::AddImageButton(int id, const char* bitmapName, Place place)
 {
     HWND button = AddChild(L"BUTTON", L"", BS_OWNERDRAW, 0, id, place);
-    SetPropW(button, L"KromBitmap", LoadBitmapFile(bitmapName));
+    // The button's own value slot holds its bitmap (owned by this window) for drawing.
+    if (button != nullptr) SetWindowLongPtrW(button, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(LoadBitmapFile(bitmapName)));
     return button;
 }
 
@@ -175,7 +176,7 @@ void FrameWindow::DrawButton(const DRAWITEMSTRUCT& item)
 {
     const RECT& area = item.rcItem;
     const bool pushed = (item.itemState & ODS_SELECTED) != 0;
-    auto* bitmap = static_cast<HBITMAP>(GetPropW(item.hwndItem, L"KromBitmap"));
+    auto* bitmap = reinterpret_cast<HBITMAP>(GetWindowLongPtrW(item.hwndItem, GWLP_USERDATA));
     BITMAP size{};
     if (bitmap == nullptr || GetObjectW(bitmap, sizeof size, &size) == 0) {
         RECT face = area;

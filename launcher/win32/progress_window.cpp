@@ -93,7 +93,8 @@ bool Win32ProgressWindow::Wait(int milliseconds)
                 cancelled = true;
                 return true;
             }
-            // Escape and Enter in the window work as in a dialog: both press "Abbrechen".
+            // Keys in the window work as in a dialog: Escape, or Enter on the button, press
+            // "Abbrechen".
             if (window != nullptr && IsDialogMessageW(window, &message)) continue;
             TranslateMessage(&message);
             DispatchMessageW(&message);

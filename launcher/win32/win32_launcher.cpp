@@ -86,6 +86,8 @@ void Win32Launcher::CloseWindow()
 
 void Win32Launcher::RunEventLoop()
 {
+    // No dialog key handling (IsDialogMessage): it would turn Enter and Escape into the ids 1
+    // and 2, the close and the second button of either layout.
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
