@@ -330,7 +330,7 @@ TEST(Win32Launcher, SettingsLayoutControlsAndSavingAsTheLinuxLauncher)
     EXPECT_EQ(under.ends, 0);
 }
 
-TEST(Win32Launcher, UnknownIndicesSelectNothingAndSaveAsMinusOne)
+TEST(Win32Launcher, UnknownIndicesSelectNothingAndNamesKeepWindows1252)
 {
     WorkFolder folder;
     // Index 7 of the resolution list and a file of three lines: no selection, then 0s and an
@@ -344,11 +344,15 @@ TEST(Win32Launcher, UnknownIndicesSelectNothingAndSaveAsMinusOne)
     for (size_t i = 0; i < settingsLists.size(); ++i)
         EXPECT_EQ(SendMessageW(under.Control(settingsLists[i].id), CB_GETCURSEL, 0, 0),
                   ListSelection(loaded.listIndex[i], static_cast<int>(settingsLists[i].entries.size())));
+    // A name with a character Windows-1252 lacks: stored as "?", never as a look-alike.
+    SetWindowTextW(under.Control(nameField), L"Zo\u00EB \u4E2D\u0141");
     under.Click(settingsSave);
     Settings saved;
     ASSERT_EQ(LoadSettings(saved), 1);
-    EXPECT_EQ(saved.listIndex[0], ListSelection(loaded.listIndex[0], 3));
-    EXPECT_EQ(saved.playerName, "");
+    for (size_t i = 0; i < settingsLists.size(); ++i)
+        EXPECT_EQ(saved.listIndex[i], ListSelection(loaded.listIndex[i], static_cast<int>(settingsLists[i].entries.size())));
+    EXPECT_EQ(saved.listIndex[0], -1);
+    EXPECT_EQ(saved.playerName, "Zo\xEB ??");
 }
 
 TEST(Win32Launcher, RealBoxesSayJaNeinAndOk)
