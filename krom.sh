@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # KROM's two commands:
 #   ./krom.sh play   install what is missing, build, prepare the game folder, start the launcher
-#   ./krom.sh test   install what is missing, build (plain and with sanitizers), run every test
+#   ./krom.sh test   install what is missing, build (plain and with sanitizers), run every test;
+#                    then cross-build for Windows and run its tests under wine
 # Both are safe to run again; packages are installed only when missing. Beside them:
 #   ./krom.sh fuzz SECONDS [TARGET...]   build the fuzz targets with clang into build/fuzz and
 #                                        run each (or the named ones) for SECONDS
@@ -20,7 +21,7 @@ packages=(
   python3 python3-pyftpdlib curl
   xvfb xauth xdotool
   clang libfuzzer-14-dev
-  g++-mingw-w64-x86-64-posix wine wine64 googletest zip
+  g++-mingw-w64-x86-64-posix wine wine64 googletest zip imagemagick
 )
 
 InstallMissing() {
@@ -59,6 +60,12 @@ BuildWindows() {
   (cd build/windows && zip -qr krom-windows.zip krom/launcher.exe krom/KROM.exe krom/DejaVuSans.ttf krom/files krom/licenses)
 }
 
+# The Windows tests under wine. Wine's socket waits now and then never return: a test that ran
+# out of time runs once more (a test that failed does not).
+RunWindowsTests() {
+  ctest --test-dir build/windows --output-on-failure -j "$(nproc)" --repeat after-timeout:2
+}
+
 case "${1:-}" in
   play)
     InstallMissing
@@ -85,7 +92,9 @@ case "${1:-}" in
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
       RunTests sanitize
-    echo "All tests passed (plain and sanitized builds)."
+    BuildWindows
+    RunWindowsTests
+    echo "All tests passed (plain and sanitized builds, and the Windows build under wine)."
     ;;
   windows)
     InstallMissing

@@ -1,7 +1,8 @@
 // Winsock form of the socket operations. Sockets stay non-blocking from the connect on, so
 // every send and receive returns at once and the waits between them hold the time limits.
-// The stop signal is a loopback UDP socket connected to itself: raising it sends one datagram,
-// which makes it readable for every select() that waits on it.
+// A wait ties the socket's network events to an event object (WSAEventSelect) and waits for it
+// or the stop signal, a manual-reset event, with the time left: the system's own wait keeps the
+// limit (wine's select can miss its time limit when another thread works on sockets).
 #include "transfer/socket_io.h"
 
 #include <winsock2.h>
@@ -47,29 +48,39 @@ int MillisecondsLeft(Clock::time_point deadline)
 
 enum class Wait { read, write };
 
+HANDLE StopEvent(const StopSignal* stop)
+{
+    return stop && stop->fd() >= 0 ? reinterpret_cast<HANDLE>(static_cast<intptr_t>(stop->fd())) : nullptr;
+}
+
 // Waits until the socket can be read or written (or has failed, which the next call reports);
-// true when that came before the deadline and before stop was raised.
+// true when that came before the deadline and before stop was raised. Registering the events
+// records those already there, so nothing that happened before the wait is missed.
 bool WaitFor(int socket, Wait what, Clock::time_point deadline, const StopSignal* stop)
 {
-    for (;;) {
-        if (stop && stop->Raised()) return false;
-        int left = MillisecondsLeft(deadline);
-        if (left == 0) return false;
-        const int stopFd = stop ? stop->fd() : -1;
-        if (stop && stopFd < 0) left = std::min(left, 50);  // no stop socket: look at the flag
-        fd_set readable, writable, failed;
-        FD_ZERO(&readable);
-        FD_ZERO(&writable);
-        FD_ZERO(&failed);
-        FD_SET(AsSocket(socket), what == Wait::read ? &readable : &writable);
-        FD_SET(AsSocket(socket), &failed);  // a refused connect shows here
-        if (stopFd >= 0) FD_SET(AsSocket(stopFd), &readable);
-        timeval wait{left / 1000, (left % 1000) * 1000};
-        const int ready = ::select(0, &readable, &writable, &failed, &wait);
-        if (ready == SOCKET_ERROR) return false;
-        if (stopFd >= 0 && FD_ISSET(AsSocket(stopFd), &readable)) return false;
-        if (ready > 0) return true;
+    WSAEVENT ready = WSACreateEvent();
+    if (ready == WSA_INVALID_EVENT) return false;
+    const long events = what == Wait::read ? FD_READ | FD_ACCEPT | FD_CLOSE : FD_WRITE | FD_CONNECT | FD_CLOSE;
+    bool happened = false;
+    if (WSAEventSelect(AsSocket(socket), ready, events) == 0) {
+        const HANDLE stopEvent = StopEvent(stop);
+        for (;;) {
+            if (stop && stop->Raised()) break;
+            int left = MillisecondsLeft(deadline);
+            if (left == 0) break;
+            if (stop && stopEvent == nullptr) left = std::min(left, 50);  // no event: look at the flag
+            const HANDLE handles[2] = {ready, stopEvent};
+            const DWORD result = WaitForMultipleObjects(stopEvent ? 2 : 1, handles, FALSE, static_cast<DWORD>(left));
+            if (result == WAIT_OBJECT_0) {
+                happened = true;
+                break;
+            }
+            if (result != WAIT_TIMEOUT) break;
+        }
+        WSAEventSelect(AsSocket(socket), nullptr, 0);
     }
+    WSACloseEvent(ready);
+    return happened && !(stop && stop->Raised());
 }
 
 bool Resolve(const char* host, in_addr& address)
@@ -107,33 +118,20 @@ bool StartSockets()
 
 StopSignal::StopSignal()
 {
-    if (!StartSockets()) return;
-    SOCKET s = NewSocket(SOCK_DGRAM, IPPROTO_UDP);
-    if (s == INVALID_SOCKET) return;
-    sockaddr_in self{};
-    self.sin_family = AF_INET;
-    self.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int size = sizeof self;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&self), sizeof self) != 0 ||
-        getsockname(s, reinterpret_cast<sockaddr*>(&self), &size) != 0 ||
-        ::connect(s, reinterpret_cast<sockaddr*>(&self), sizeof self) != 0) {
-        closesocket(s);
-        return;
-    }
-    fd_ = FromSocket(s);
+    // The interface keeps a descriptor's type; event handles are small numbers that fit it.
+    const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (event != nullptr) fd_ = static_cast<int>(reinterpret_cast<intptr_t>(event));
 }
 
 StopSignal::~StopSignal()
 {
-    if (fd_ >= 0) closesocket(AsSocket(fd_));
+    if (fd_ >= 0) CloseHandle(reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd_)));
 }
 
 void StopSignal::Raise()
 {
     raised_.store(true);
-    // Nobody reads the datagram back, so the socket stays readable from now on.
-    const char one = 1;
-    if (fd_ >= 0) (void)::send(AsSocket(fd_), &one, 1, 0);
+    if (fd_ >= 0) SetEvent(reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd_)));
 }
 
 int ConnectTcp(const char* host, uint16_t port, std::chrono::milliseconds limit, const StopSignal* stop)

@@ -1,5 +1,7 @@
 #include "game_files.h"
 
+#include "common/open_path.h"
+
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -36,7 +38,7 @@ WorkFolder::~WorkFolder()
 
 void WorkFolder::Write(const std::string& name, const std::vector<uint8_t>& bytes) const
 {
-    std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(path_ / FileSystemPath(name), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -47,13 +49,13 @@ void WorkFolder::WriteText(const std::string& name, const std::string& text) con
 
 std::string WorkFolder::Read(const std::string& name) const
 {
-    std::ifstream in(path_ / name, std::ios::binary);
+    std::ifstream in(path_ / FileSystemPath(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool WorkFolder::Exists(const std::string& name) const
 {
-    return std::filesystem::exists(path_ / name);
+    return std::filesystem::exists(path_ / FileSystemPath(name));
 }
 
 void WriteGameFiles(const WorkFolder& f)

@@ -374,9 +374,14 @@ TEST_F(LauncherExe, SettingsSavedAsTheLinuxLauncherSavesThem)
     ASSERT_TRUE(Shown(settings, settingsButtons));
 
     // 1680x1050 from the opened list, and a name typed over "Unknown".
-    // Keys a moment after the click that opens the list, as a player's come.
-    screen->ClickCentre(settingsLists[0].place);
-    screen->Xdotool("sleep 1 key Down sleep 0.5 key Return");
+    // The list opens below its box (white), takes Down and Return and closes again.
+    const Place list = settingsLists[0].place;
+    const int belowX = left + list.x + list.width / 2, belowY = top + list.y + list.height + 12;
+    auto below = [&] { return screen->Shot()[static_cast<size_t>(belowY) * screenWidth + belowX]; };
+    screen->ClickCentre(list);
+    ASSERT_TRUE(WaitFor([&] { return below() == 0xFFFFFF; }));
+    screen->Xdotool("key Down Return");
+    ASSERT_TRUE(WaitFor([&] { return below() == frameGreenRgb; }));
     screen->ClickCentre(nameFieldPlace);
     screen->Xdotool("sleep 0.5 key --delay 50 End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
     screen->Xdotool("type --delay 100 'J\xC3\xB6rg'");

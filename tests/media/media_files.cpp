@@ -1,5 +1,7 @@
 #include "media_files.h"
 
+#include "common/open_path.h"
+
 #include <fstream>
 #include <random>
 #include <cstdlib>
@@ -106,7 +108,7 @@ TempFolder::~TempFolder()
 
 std::string TempFolder::Write(const std::string& name, const std::vector<uint8_t>& bytes) const
 {
-    const auto file = path_ / name;
+    const auto file = path_ / FileSystemPath(name);
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
     return file.string();

@@ -1,7 +1,6 @@
 // Downloads against scripted replies: the order of the steps, the accepted codes, the local
 // file and transferStatus, in the foreground and the background.
-#include <poll.h>
-#include <unistd.h>
+#include "test_sockets.h"
 
 #include <atomic>
 #include <filesystem>
@@ -142,9 +141,8 @@ TEST_F(ScriptedFtp, PassiveDataGoesToTheReplysPortOnTheControlConnectionsServer)
     std::string local = local_ / "local.bin";
     EXPECT_EQ(ftpDownload(1, "remote.bin", local.c_str(), 0), 1);
     EXPECT_EQ(ReadBytes(local), kPayload);
-    pollfd waiting{other, POLLIN, 0};
-    EXPECT_EQ(poll(&waiting, 1, 0), 0) << "the client connected to the address in the reply";
-    close(other);
+    EXPECT_FALSE(WaitTestSocket(other, 0)) << "the client connected to the address in the reply";
+    CloseTestSocket(other);
 }
 
 TEST_F(ScriptedFtp, LocalFileThatCannotBeMadeFailsAfterDrainingTheReply)

@@ -1,7 +1,6 @@
 // Accepted codes, expected and drained replies over a local socket pair, and the numbers of a
 // passive reply.
-#include <sys/socket.h>
-#include <unistd.h>
+#include "test_sockets.h"
 
 #include <gtest/gtest.h>
 
@@ -53,9 +52,9 @@ protected:
     void Serve(const std::string& text)
     {
         int ends[2];
-        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
-        ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
-        close(ends[1]);
+        ASSERT_TRUE(TestSocketPair(ends));
+        ASSERT_EQ(SendSome(ends[1], text.data(), text.size()), static_cast<long>(text.size()));
+        CloseTestSocket(ends[1]);
         connection_.control = ends[0];
         connection_.timeLimit = std::chrono::seconds(5);
     }

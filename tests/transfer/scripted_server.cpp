@@ -1,26 +1,20 @@
 #include "scripted_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "test_sockets.h"
 
-#include <cerrno>
 #include <chrono>
 #include <stdexcept>
 
 int ListenOnLoopback(uint16_t port, const char* address)
 {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int reuse = 1;  // the fixed example port may still linger from the last run
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    int fd = TestTcpSocket();
+    SetReuseAddress(fd);  // the fixed example port may still linger from the last run
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = htons(port);
     if (inet_pton(AF_INET, address, &local.sin_addr) != 1 ||
         bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 || listen(fd, 4) != 0) {
-        close(fd);
+        CloseTestSocket(fd);
         return -1;
     }
     return fd;
@@ -40,7 +34,7 @@ uint16_t PortOf(int fd)
 bool SendAll(int fd, const std::string& bytes)
 {
     for (size_t sent = 0; sent < bytes.size();) {
-        ssize_t count = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        long count = SendSome(fd, bytes.data() + sent, bytes.size() - sent);
         if (count <= 0) return false;
         sent += static_cast<size_t>(count);
     }
@@ -49,8 +43,7 @@ bool SendAll(int fd, const std::string& bytes)
 
 void CloseFd(int& fd)
 {
-    if (fd >= 0) close(fd);
-    fd = -1;
+    CloseTestSocket(fd);
 }
 
 }  // namespace
@@ -101,17 +94,15 @@ std::vector<std::string> ScriptedServer::Commands()
 // Waits in short steps so the destructor can always stop the thread.
 bool ScriptedServer::WaitReadable(int fd)
 {
-    while (!stop_) {
-        pollfd entry{fd, POLLIN, 0};
-        if (poll(&entry, 1, 20) > 0) return true;
-    }
+    while (!stop_)
+        if (WaitTestSocket(fd, 20)) return true;
     return false;
 }
 
 void ScriptedServer::Run()
 {
     if (WaitReadable(listener_)) {
-        control_ = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        control_ = AcceptTestConnection(listener_);
         bool going = control_ >= 0;
         for (const Action& action : script_)
             if (going) going = Play(action);
@@ -145,8 +136,7 @@ bool ScriptedServer::Play(const Action& action)
     case Action::Kind::StreamData: return Stream(data_);
     case Action::Kind::CloseData: CloseFd(data_); return true;
     case Action::Kind::ResetData: {
-        linger cut{1, 0};
-        setsockopt(data_, SOL_SOCKET, SO_LINGER, &cut, sizeof cut);
+        ResetOnClose(data_);
         CloseFd(data_);
         return true;
     }
@@ -155,7 +145,7 @@ bool ScriptedServer::Play(const Action& action)
         }
         CloseFd(control_);
         if (stop_ || !WaitReadable(listener_)) return false;
-        control_ = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        control_ = AcceptTestConnection(listener_);
         return control_ >= 0;
     }
     return false;
@@ -166,10 +156,10 @@ bool ScriptedServer::Play(const Action& action)
 bool ScriptedServer::AcceptDataConnection()
 {
     while (!stop_) {
-        pollfd entries[2] = {{dataListener_, POLLIN, 0}, {control_, POLLIN, 0}};
-        if (poll(entries, 2, 20) <= 0) continue;
-        if (entries[0].revents == 0) return false;
-        data_ = accept4(dataListener_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int ready = WaitEitherTestSocket(dataListener_, control_, 20);
+        if (ready == 0) continue;
+        if (ready != 1) return false;
+        data_ = AcceptTestConnection(dataListener_);
         return data_ >= 0;
     }
     return false;
@@ -181,10 +171,9 @@ bool ScriptedServer::Stream(int fd)
 {
     const std::string chunk(65536, kStreamByte);
     while (!stop_) {
-        pollfd entry{fd, POLLOUT, 0};
-        if (poll(&entry, 1, 20) <= 0) continue;
-        ssize_t count = send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return true;
+        if (!WaitTestSocket(fd, 20, true)) continue;
+        bool wouldBlock = false;
+        if (SendSome(fd, chunk.data(), chunk.size(), &wouldBlock) < 0 && !wouldBlock) return true;
     }
     return false;
 }
@@ -202,7 +191,7 @@ bool ScriptedServer::ReceiveLine()
         }
         if (!WaitReadable(control_)) return false;
         char bytes[512];
-        ssize_t count = recv(control_, bytes, sizeof bytes, 0);
+        long count = ReceiveSome(control_, bytes, sizeof bytes);
         if (count <= 0) return false;
         pending_.append(bytes, static_cast<size_t>(count));
     }

@@ -1,14 +1,21 @@
 #include "temp_folder.h"
 
+#include "common/open_path.h"
+
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 TempFolder::TempFolder()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "krom-transfer-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
+    // A new folder of a random name: create_directory fails on one already there.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+        const auto candidate = std::filesystem::temp_directory_path() / ("krom-transfer-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate)) path_ = candidate;
+    }
+    if (path_.empty()) throw std::runtime_error("cannot make a temporary folder");
 }
 
 TempFolder::~TempFolder()
@@ -17,16 +24,22 @@ TempFolder::~TempFolder()
     std::filesystem::remove_all(path_, ignored);
 }
 
+std::string TempFolder::operator/(const std::string& name) const
+{
+    const std::u8string path = (path_ / FileSystemPath(name)).u8string();
+    return std::string(path.begin(), path.end());
+}
+
 void WriteBytes(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(FileSystemPath(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 std::string ReadBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::ifstream in(FileSystemPath(path), std::ios::binary | std::ios::ate);
     std::string bytes(in ? static_cast<size_t>(in.tellg()) : 0, '\0');
     in.seekg(0);
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));

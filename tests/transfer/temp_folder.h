@@ -13,7 +13,8 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    // The path of `name` (UTF-8) in the folder, in UTF-8.
+    std::string operator/(const std::string& name) const;
 
 private:
     std::filesystem::path path_;

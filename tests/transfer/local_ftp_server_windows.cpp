@@ -1,0 +1,137 @@
+// The server for the Windows tests under wine: pyftpdlib is a Linux program, which wine starts
+// like any other (CreateProcess of /bin/sh), handed the Unix paths of the served folder.
+#include "local_ftp_server.h"
+
+#include "test_sockets.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace {
+
+// The Unix path wine keeps for a Windows path; "" outside wine.
+std::string UnixPath(const std::filesystem::path& path)
+{
+    using Convert = char*(CDECL*)(const wchar_t*);
+    const auto convert = reinterpret_cast<Convert>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (convert == nullptr) return {};
+    char* unix = convert(std::filesystem::absolute(path).wstring().c_str());
+    if (unix == nullptr) return {};
+    std::string result(unix);
+    HeapFree(GetProcessHeap(), 0, unix);
+    return result;
+}
+
+// Runs a command line of Unix programs; true when it could be started. Waits up to `wait`.
+bool RunUnix(const std::string& command, DWORD wait)
+{
+    std::wstring line(command.begin(), command.end());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    WaitForSingleObject(process.hProcess, wait);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+bool Greets(uint16_t port)
+{
+    int fd = TestTcpSocket();
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool greeted = false;
+    const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ||
+                           (WSAGetLastError() == WSAEWOULDBLOCK && WaitTestSocket(fd, 5000, true));
+    std::string reply;
+    char bytes[3];
+    long count = 0;
+    while (connected && reply.size() < 3 && (count = ReceiveSome(fd, bytes, 3 - reply.size())) > 0)
+        reply.append(bytes, static_cast<size_t>(count));
+    greeted = reply == "220";
+    CloseTestSocket(fd);
+    return greeted;
+}
+
+}  // namespace
+
+uint16_t FreeLoopbackPort()
+{
+    int fd = TestTcpSocket();
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int size = sizeof address;
+    uint16_t port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    CloseTestSocket(fd);
+    return port;
+}
+
+LocalFtpServer::LocalFtpServer(const std::string& root)
+{
+    for (int attempt = 0; attempt < 5; ++attempt)
+        if (TryStart(root)) return;
+    throw std::runtime_error("pyftpdlib did not start under wine (is python3-pyftpdlib installed?)");
+}
+
+LocalFtpServer::~LocalFtpServer()
+{
+    Stop();
+}
+
+bool LocalFtpServer::TryStart(const std::string& root)
+{
+    port_ = FreeLoopbackPort();
+    const auto pidFile = std::filesystem::temp_directory_path() / ("krom-ftp-" + std::to_string(std::random_device{}()) + ".pid");
+    const std::string unixRoot = UnixPath(root);
+    const std::string unixPidFile = UnixPath(pidFile);
+    if (unixRoot.empty() || unixPidFile.empty()) return false;
+    // The shell writes its process number and becomes the server; the time limit ends a server
+    // whose test crashed before stopping it.
+    const std::string command = "/bin/sh -c \"echo $$ > '" + unixPidFile +
+                                "'; exec /usr/bin/timeout 900 /usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p " +
+                                std::to_string(port_) + " -w -d '" + unixRoot + "' -u " + kUser + " -P " +
+                                kPassword + " >/dev/null 2>&1\"";
+    if (!RunUnix(command, 0)) return false;
+    for (int wait = 0; wait < 300; ++wait) {
+        if (pid_ <= 0) {
+            std::ifstream in(pidFile);
+            int pid = 0;
+            if (in >> pid) pid_ = pid;
+        }
+        if (pid_ > 0 && Greets(port_)) {
+            std::filesystem::remove(pidFile);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::error_code ignored;
+    std::filesystem::remove(pidFile, ignored);
+    Stop();
+    return false;
+}
+
+void LocalFtpServer::Stop()
+{
+    if (pid_ <= 0) return;
+    RunUnix("/bin/kill -TERM " + std::to_string(pid_), 5000);
+    // Gone when the port no longer greets.
+    for (int wait = 0; wait < 100 && Greets(port_); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pid_ = -1;
+}

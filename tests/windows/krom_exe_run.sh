@@ -1,0 +1,121 @@
+#!/bin/bash
+# KROM.exe as a player meets it, under wine on a private X server: the name dialog, the title
+# menu, a round in which a sweep of the crosshair with the button held hits an enemy (its sound
+# reaches the sound device), and Escape ending the program.
+#   krom_exe_run.sh GAME_FOLDER WINE_RUN
+# Sound goes through ALSA into a file: the .asoundrc in the test's HOME makes the default device
+# write what wine plays.
+set -euo pipefail
+game=$(cd "$1" && pwd)
+wineRun=$(readlink -f "$2")
+work=$(mktemp -d)
+xvfb=""
+krom=""
+Finish() {
+  [ -n "$krom" ] && kill "$krom" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap Finish EXIT
+Fail() {
+  echo "FAILED: $*" >&2
+  [ -f "$work/krom.log" ] && tail -n 20 "$work/krom.log" >&2
+  [ -n "${DISPLAY:-}" ] && import -window root "$work/screen.png" 2>/dev/null &&
+    cp "$work/screen.png" "${TMPDIR:-/tmp}/krom_exe_run_failed.png" &&
+    echo "screen: ${TMPDIR:-/tmp}/krom_exe_run_failed.png" >&2
+  exit 1
+}
+
+mkdir -p "$work/krom" "$work/home"
+cp -r "$game/KROM.exe" "$game/DejaVuSans.ttf" "$game/files" "$work/krom/"
+cat >"$work/home/.asoundrc" <<ALSA
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "$work/sound.raw"
+  format "raw"
+}
+ALSA
+
+# A private X server; it writes its display number when ready.
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+read -r -t 30 number <&3 || Fail "Xvfb did not start"
+export DISPLAY=":$number"
+
+# The colour of one screen pixel as "R G B".
+Pixel() {
+  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -1
+}
+IsDialog() { [ "$(Pixel 640 512)" = "240 240 240" ]; }
+# The title's sunset sky is reddish, the round's sky blue.
+IsTitle() { read -r r g b <<<"$(Pixel 200 300)"; ! IsDialog && [ "$r" -gt "$b" ]; }
+IsRound() { read -r r g b <<<"$(Pixel 200 300)"; [ "$b" -gt $((r + 10)) ]; }
+# Waits up to SECONDS for a screen state.
+WaitFor() {
+  local test=$1 seconds=$2
+  for _ in $(seq $((seconds * 4))); do
+    $test && return 0
+    kill -0 "$krom" 2>/dev/null || Fail "KROM.exe ended before $test"
+    sleep 0.25
+  done
+  Fail "no $test within $seconds s"
+}
+Click() { xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; }
+# Relative moves in steps of at most 40: wine reads the motion of the X pointer, which stops at
+# the screen's edge, so one long move would be cut short.
+Move() {
+  local dx=$1 dy=$2 sx sy
+  while [ "$dx" -ne 0 ] || [ "$dy" -ne 0 ]; do
+    sx=$(( dx > 40 ? 40 : (dx < -40 ? -40 : dx) ))
+    sy=$(( dy > 40 ? 40 : (dy < -40 ? -40 : dy) ))
+    xdotool mousemove_relative -- "$sx" "$sy"
+    dx=$((dx - sx)); dy=$((dy - sy))
+    sleep 0.02
+  done
+}
+
+cd "$work/krom"
+HOME="$work/home" "$wineRun" KROM.exe >"$work/krom.log" 2>&1 &
+krom=$!
+
+WaitFor IsDialog 60
+xdotool key Return
+WaitFor IsTitle 30
+# The mouse is relative and starts in the top left corner: to the start button (400, 333 of
+# the 800 x 600 screen).
+Move 390 330
+sleep 0.3
+Click
+WaitFor IsRound 30
+
+# The enemies walk in from the left, in the lower half (y 300 to 480): sweep it row by row with
+# the button held, from where the click left the crosshair.
+sleep 2
+xdotool mousedown 1
+Move -390 -40
+for _ in $(seq 0 9); do
+  for _ in $(seq 20); do xdotool mousemove_relative -- 16 0; sleep 0.02; done
+  Move -320 18
+done
+xdotool mouseup 1
+sleep 1
+
+# A hit plays its sound: the device received more than silence.
+[ -s "$work/sound.raw" ] || Fail "nothing reached the sound device"
+python3 - "$work/sound.raw" <<'PY' || Fail "only silence reached the sound device (no hit heard)"
+import sys
+data = open(sys.argv[1], "rb").read()
+sys.exit(0 if data.strip(b"\0") else 1)
+PY
+
+xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
+for _ in $(seq 60); do kill -0 "$krom" 2>/dev/null || break; sleep 0.25; done
+kill -0 "$krom" 2>/dev/null && Fail "KROM.exe still runs after Escape"
+status=0
+wait "$krom" || status=$?
+krom=""
+[ "$status" -eq 0 ] || { cat "$work/krom.log" >&2; Fail "KROM.exe ended with $status"; }
+echo "KROM.exe: name dialog, title menu, a round with a hit heard, Escape: all seen"

@@ -1,0 +1,199 @@
+// Files on Windows: every byte as written (no text-mode translation), the system's
+// Windows-1252 names as the UTF-16 names Windows stores, and the whole-file replace over an
+// existing file. Runs under wine.
+#include "common/cp1252.h"
+#include "common/open_path.h"
+#include "common/read_file.h"
+#include "common/replace_file.h"
+#include "common/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh working folder for each test, so system names are relative as in the game folder.
+class WindowsFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous_ = fs::current_path();
+        dir_ = fs::temp_directory_path() / ("krom-windows-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir_ / "files");
+        fs::current_path(dir_);
+    }
+    void TearDown() override
+    {
+        fileCloseAll();
+        std::error_code ignored;
+        fs::current_path(previous_, ignored);
+        for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored))
+            SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+        fs::remove_all(dir_, ignored);
+    }
+
+    static std::string Bytes(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void Put(const fs::path& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    // Names in the folder, temporaries included.
+    std::vector<std::wstring> Names() const
+    {
+        std::vector<std::wstring> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().wstring());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+    fs::path previous_;
+};
+
+// Bytes that text mode would change: CR LF, a lone LF, a lone CR, Ctrl-Z (end of file for a
+// text-mode read) and a zero byte.
+const std::string kAwkwardBytes("a\r\nb\nc\rd\x1A" "e\0f\r\n", 14);
+
+TEST_F(WindowsFiles, TextFilesWriteAndReadEveryByteAsItIs)
+{
+    ASSERT_EQ(fileCreate(1, "Data.krm"), 1);
+    ASSERT_EQ(fileWriteLine(1, "x"), 1);
+    ASSERT_EQ(fileWrite(1, kAwkwardBytes), 1);
+    ASSERT_EQ(fileClose(1), 1);
+    EXPECT_EQ(Bytes(dir_ / "Data.krm"), "x\r\n" + kAwkwardBytes);
+
+    ASSERT_EQ(fileOpenRead(2, "Data.krm"), 1);
+    const std::vector<std::string> expected = {"x", "a", "b", "c", "d\x1A" "e", "f"};
+    for (const std::string& line : expected) EXPECT_EQ(fileReadLine(2), line);
+    EXPECT_EQ(fileEof(2), 1);
+}
+
+TEST_F(WindowsFiles, WholeFileReadsAndDescriptorsAreBinary)
+{
+    Put(dir_ / "files" / "back.bmp", kAwkwardBytes);
+    const auto bytes = ReadWholeFile("files\\back.bmp", 1024);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), kAwkwardBytes);
+
+    // A download is written through OpenPath.
+    const int fd = OpenPath((dir_ / "KROM.exe").string(), O_RDWR | O_CREAT | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(_write(fd, kAwkwardBytes.data(), static_cast<unsigned>(kAwkwardBytes.size())),
+              static_cast<int>(kAwkwardBytes.size()));
+    ASSERT_EQ(_close(fd), 0);
+    EXPECT_EQ(Bytes(dir_ / "KROM.exe"), kAwkwardBytes);
+}
+
+TEST_F(WindowsFiles, SystemNamesBecomeTheirUnicodeNames)
+{
+    // Windows-1252 bytes: sharp s, a-umlaut, the euro sign (0x80) and a trademark sign (0x99).
+    struct Case {
+        const char* systemName;
+        const wchar_t* windowsName;
+    };
+    const Case cases[] = {
+        {"files\\schlie\xDF" "en.bmp", L"files\\schlie\u00DFen.bmp"},
+        {"\xC4rger \x80\x99.krm", L"\u00C4rger \u20AC\u2122.krm"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(fileCreate(1, c.systemName), 1) << c.systemName;
+        ASSERT_EQ(fileWriteLine(1, "inhalt"), 1);
+        ASSERT_EQ(fileClose(1), 1);
+        EXPECT_EQ(Bytes(dir_ / c.windowsName), "inhalt\r\n") << c.systemName;
+
+        // And back: what Windows holds under the Unicode name opens by the system name.
+        Put(dir_ / c.windowsName, "neu\r\n");
+        ASSERT_EQ(fileOpenRead(2, c.systemName), 1);
+        EXPECT_EQ(fileReadLine(2), "neu");
+        fileClose(2);
+        const auto whole = ReadWholeFile(c.systemName, 64);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(std::string(whole->begin(), whole->end()), "neu\r\n");
+    }
+}
+
+TEST_F(WindowsFiles, FoldersAndDevicesAreNoFiles)
+{
+    fs::create_directory(dir_ / "Data.krm");
+    for (const char* name : {"Data.krm", "NUL", "CON"}) {
+        EXPECT_EQ(fileOpenRead(1, name), 0) << name;
+        EXPECT_EQ(fileOpen(1, name), 0) << name;
+    }
+    EXPECT_FALSE(ReadWholeFile("Data.krm", 1024));
+}
+
+TEST_F(WindowsFiles, ReplaceGoesOverTheOldFileAndKeepsItsAttributes)
+{
+    Put(dir_ / "DataG.krm", "old\r\n");
+    SetFileAttributesW((dir_ / "DataG.krm").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    ASSERT_EQ(ReplaceFileWhole("DataG.krm", "new\r\n\x1A"), 1);
+    EXPECT_EQ(Bytes(dir_ / "DataG.krm"), "new\r\n\x1A");
+    EXPECT_NE(GetFileAttributesW((dir_ / "DataG.krm").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(Names(), std::vector<std::wstring>({L"DataG.krm", L"files"}));
+
+    // A new file, by a Unicode name.
+    ASSERT_EQ(ReplaceFileWhole("files\\\xC4rger.krm", "eins"), 1);
+    EXPECT_EQ(Bytes(dir_ / L"files\\\u00C4rger.krm"), "eins");
+}
+
+TEST_F(WindowsFiles, ReadOnlyFilesAndFoldersAreLeftAlone)
+{
+    Put(dir_ / "DataG.krm", "old\r\n");
+    SetFileAttributesW((dir_ / "DataG.krm").c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(ReplaceFileWhole("DataG.krm", "new\r\n"), 0);
+    EXPECT_EQ(Bytes(dir_ / "DataG.krm"), "old\r\n");
+    fs::create_directory(dir_ / "Data.krm");
+    EXPECT_EQ(ReplaceFileWhole("Data.krm", "new\r\n"), 0);
+    EXPECT_TRUE(fs::is_directory(dir_ / "Data.krm"));
+    EXPECT_EQ(Names(), std::vector<std::wstring>({L"Data.krm", L"DataG.krm", L"files"}));
+}
+
+// Another program holding the old file open without letting it be deleted (as Windows programs
+// often do) may make the move fail: then the old file stays whole and no temporary is left.
+TEST_F(WindowsFiles, AFileHeldOpenIsReplacedWholeOrLeftWhole)
+{
+    Put(dir_ / "DataG.krm", "old\r\n");
+    HANDLE held = CreateFileW((dir_ / "DataG.krm").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const int32_t result = ReplaceFileWhole("DataG.krm", "new\r\n");
+    CloseHandle(held);
+    EXPECT_EQ(Bytes(dir_ / "DataG.krm"), result == 1 ? "new\r\n" : "old\r\n");
+    EXPECT_EQ(Names(), std::vector<std::wstring>({L"DataG.krm", L"files"}));
+}
+
+TEST_F(WindowsFiles, ADownloadedProgramIsCommittedOverTheOldOne)
+{
+    Put(dir_ / "KROM.exe", "MZ old program");
+    const std::string temporary = CreateTemporaryBeside("KROM.exe");
+    ASSERT_FALSE(temporary.empty());
+    EXPECT_EQ(temporary.rfind(".KROM.exe.", 0), 0u) << temporary;
+    const int fd = OpenPath(MapPath(temporary), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    const std::string program = "MZ\r\nnew\x1A program";
+    ASSERT_EQ(_write(fd, program.data(), static_cast<unsigned>(program.size())), static_cast<int>(program.size()));
+    ASSERT_EQ(_close(fd), 0);
+    ASSERT_EQ(CommitTemporary(temporary, "KROM.exe", 0755), 1);
+    EXPECT_EQ(Bytes(dir_ / "KROM.exe"), program);
+    EXPECT_EQ(Names(), std::vector<std::wstring>({L"KROM.exe", L"files"}));
+
+    // A temporary that is gone commits nothing and leaves the program as it is.
+    EXPECT_EQ(CommitTemporary(".KROM.exe.gone.tmp", "KROM.exe", 0755), 0);
+    EXPECT_EQ(Bytes(dir_ / "KROM.exe"), program);
+}
+
+}  // namespace
