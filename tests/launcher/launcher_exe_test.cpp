@@ -2,6 +2,7 @@
 // pointer and keys through xdotool, what the screen shows read back from the X server. The
 // Windows build's test list runs this Linux program (it needs the Linux game's and launcher's
 // own file functions, Xlib and pyftpdlib), with the Windows files named in its environment:
+//   KROM_WINEPREFIX       a wine prefix of these tests' own
 //   KROM_WINDOWS_GAME     the Windows game folder (launcher.exe, files\)
 //   KROM_WINE_RUN         the build's wine starter
 //   KROM_LOCAL_LAUNCHER   launcher.exe's twin that asks a server on loopback at a given port
@@ -271,6 +272,8 @@ class LauncherExe : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_FALSE(Setting("KROM_WINEPREFIX").empty()) << "KROM_WINEPREFIX names the tests' own wine prefix";
+        EndWine();
         game = Setting("KROM_WINDOWS_GAME");
         wineRun = Setting("KROM_WINE_RUN");
         ASSERT_TRUE(fs::exists(fs::path(game) / "launcher.exe") && fs::exists(wineRun))
@@ -281,6 +284,17 @@ protected:
         ASSERT_TRUE(screen->Open());
         screen->PaintRoot(rootColour);
         fs::copy(fs::path(game) / "files", "files", fs::copy_options::recursive);
+    }
+    void TearDown() override { EndWine(); }
+    // Ends every wine program of the tests' prefix (left running when a test failed), so the
+    // next test's wine starts afresh on its own display.
+    static void EndWine()
+    {
+        const std::string prefix = Setting("KROM_WINEPREFIX");
+        if (prefix.empty()) return;
+        const std::string command = "WINEPREFIX='" + prefix + "' wineserver -k 2>/dev/null; WINEPREFIX='" + prefix +
+                                    "' wineserver -w 2>/dev/null";
+        if (std::system(command.c_str()) == -1) std::perror("wineserver");
     }
     // Starts a Windows program of the folder under wine.
     std::unique_ptr<Program> Start(const std::vector<std::string>& args)
