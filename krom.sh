@@ -8,6 +8,10 @@
 #                                        run each (or the named ones) for SECONDS
 #   ./krom.sh windows                    cross-build the Windows game folder build/windows/krom/
 #                                        and its zip build/windows/krom-windows.zip
+#   ./krom.sh package                    build the player's package build/release/krom_VERSION_amd64.deb
+#   ./krom.sh release VERSION [SECRET-KEY-FILE]
+#                                        build, then write the update folder build/release/publish/
+#                                        and the package of that version
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 
@@ -18,11 +22,13 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libfontconfig-dev libsodium-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pyftpdlib curl
+  python3 python3-pyftpdlib curl sox
   xvfb xauth xdotool
   clang libfuzzer-14-dev
   g++-mingw-w64-x86-64-posix wine wine64 googletest zip imagemagick
 )
+# The player's package: dpkg-shlibdeps and the checks its tests run.
+packages+=(dpkg-dev lintian desktop-file-utils appstream)
 
 InstallMissing() {
   local missing=()
@@ -42,6 +48,17 @@ Build() {
   local name=$1; shift
   cmake -S . -B "build/$name" -G Ninja "$@" >/dev/null
   cmake --build "build/$name" -j "$(nproc)"
+}
+
+# The programs and files the player's package holds, and the maker's signing tool.
+BuildPackageParts() {
+  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake --build build/release -j "$(nproc)" --target KROM launcher mediagen_files krom_command package_files krom-sign
+}
+
+# A setting of the release configuration's cache.
+ReleaseSetting() {
+  sed -n "s/^$1:[A-Z]*=//p" build/release/CMakeCache.txt
 }
 
 RunTests() {
@@ -136,8 +153,27 @@ case "${1:-}" in
     fi
     echo "No finds."
     ;;
+  package)
+    InstallMissing
+    BuildPackageParts
+    packaging/make_deb.sh build/release "$(ReleaseSetting KROM_GAME_VERSION)" build/release
+    ;;
+  release)
+    if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+      echo "usage: $0 release VERSION [SECRET-KEY-FILE]" >&2
+      exit 2
+    fi
+    . packaging/version_rule.sh
+    CheckVersion "$2"
+    key=${3:-}
+    # A key file named relative to where the command was given.
+    case "$key" in ''|/*) ;; *) key=$OLDPWD/$key ;; esac
+    InstallMissing
+    BuildPackageParts -DKROM_GAME_VERSION="$2"
+    packaging/release.sh build/release build/release "$2" "$(ReleaseSetting KROM_UPDATE_PUBLIC_KEY)" ${key:+"$key"}
+    ;;
   *)
-    echo "usage: $0 play|test|windows|fuzz SECONDS [TARGET...]" >&2
+    echo "usage: $0 play|test|windows|package|release VERSION [SECRET-KEY-FILE]|fuzz SECONDS [TARGET...]" >&2
     exit 2
     ;;
 esac

@@ -4,9 +4,11 @@
 #include "common/open_path.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
+#include <new>
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view systemName, std::size_t limit)
 {
@@ -37,4 +39,37 @@ std::optional<std::vector<uint8_t>> ReadWholeFileAtPath(const std::string& path,
     // A directory opens but cannot be read.
     if (std::ferror(file.get())) return std::nullopt;
     return bytes;
+}
+
+bool ReadFileInPieces(const std::string& path, std::size_t limit,
+                      const std::function<bool(const uint8_t* piece, std::size_t size)>& take)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> file(OpenPathStream(path, "rb"), std::fclose);
+    if (!file) return false;
+    constexpr std::size_t pieceSize = std::size_t{1} << 20;
+    std::unique_ptr<uint8_t[]> piece(new (std::nothrow) uint8_t[pieceSize]);
+    if (!piece) return false;
+    std::size_t total = 0;
+    for (;;) {
+        const std::size_t got = std::fread(piece.get(), 1, pieceSize, file.get());
+        total += got;
+        if (total > limit) return false;
+        if (got > 0 && !take(piece.get(), got)) return false;
+        if (got < pieceSize) break;
+    }
+    return !std::ferror(file.get());
+}
+
+std::optional<std::vector<uint8_t>> ReadFromStart(int fd, std::size_t limit)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0) return std::nullopt;
+        if (got == 0) return bytes;
+        if (bytes.size() + static_cast<std::size_t>(got) > limit) return std::nullopt;
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
 }

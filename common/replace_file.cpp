@@ -3,7 +3,9 @@
 #include "common/cp1252.h"
 #include "common/write_all.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,47 +67,59 @@ void SyncFolder(const std::string& path)
     ::close(fd);
 }
 
-// Creates the temporary beside the system name `name`; fills its system name and returns its
-// descriptor, or -1 with errno set.
-int CreateTemporary(std::string_view name, std::string& temporaryName)
+// The name of the temporary's file for the system name `name` with the given random suffix.
+std::string TemporaryName(std::string_view name, const std::string& suffix)
 {
     const size_t baseStart = BaseStart(name);
-    if (baseStart == name.size()) {
+    std::string candidate(name.substr(0, baseStart));
+    candidate += '.';
+    candidate += name.substr(baseStart);
+    candidate += '.' + suffix + ".tmp";
+    return candidate;
+}
+
+// Whether the descriptor's file is still the one at `path`: a sweep may have removed it
+// between its creation and its lock.
+bool StillAt(int fd, const std::string& path)
+{
+    struct stat held, named;
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+// Creates and locks the temporary beside the system name `name`; fills its system name and
+// returns its descriptor, or -1 with errno set.
+int CreateTemporary(std::string_view name, std::string& temporaryName)
+{
+    if (BaseStart(name) == name.size()) {
         errno = EISDIR;
         return -1;
     }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string candidate(name.substr(0, baseStart));
-        candidate += '.';
-        candidate += name.substr(baseStart);
-        candidate += '.' + RandomSuffix() + ".tmp";
-        const int fd = ::open(MapPath(candidate).c_str(),
-                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
+        std::string candidate = TemporaryName(name, RandomSuffix());
+        const std::string path = MapPath(candidate);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno != EEXIST) return -1;
+            continue;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillAt(fd, path)) {
             temporaryName = std::move(candidate);
             return fd;
         }
-        if (errno != EEXIST) return -1;
+        ::close(fd);  // a sweep took it the moment it was made; try another name
     }
+    errno = EEXIST;
     return -1;
 }
 
-// Closes without losing the errno of an earlier failure; false when the close itself fails.
-bool CloseKeepingErrno(int fd)
-{
-    const int saved = errno;
-    const bool ok = ::close(fd) == 0;
-    errno = saved;
-    return ok;
-}
 
-// Syncs the open temporary, gives it what the file at `path` has (mode and owner), closes it and
-// renames it over `path`. The descriptor is closed in every case; the temporary stays on
-// failure, with errno from the failing step.
+// Syncs the open temporary, gives it what the file at `path` has (mode and owner) and renames it
+// over `path` while still holding it, so no sweep can take it in between. False, with errno
+// from the failing step, when it stayed a temporary.
 bool Commit(int fd, const std::string& temporaryPath, const std::string& path, uint32_t newFileMode)
 {
     struct stat old;
-    bool ok = true;
     mode_t mode = 0;
     if (::stat(path.c_str(), &old) == 0) {
         mode = old.st_mode & 07777;
@@ -115,13 +129,10 @@ bool Commit(int fd, const std::string& temporaryPath, const std::string& path, u
     } else if (errno == ENOENT) {
         mode = static_cast<mode_t>(newFileMode) & 07777 & ~CurrentUmask();
     } else {
-        ok = false;
+        return false;
     }
-    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = CloseKeepingErrno(fd) && ok;
-    if (!ok || ::rename(temporaryPath.c_str(), path.c_str()) != 0) return false;
-    SyncFolder(path);
-    return true;
+    return ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0 && StillAt(fd, temporaryPath) &&
+           ::rename(temporaryPath.c_str(), path.c_str()) == 0;
 }
 
 // Writes the content over the existing regular file at `path` itself, for a folder that allows
@@ -146,61 +157,112 @@ bool FolderRefused(int error)
 }
 }
 
-std::string CreateTemporaryBeside(std::string_view name)
+HeldTemporary& HeldTemporary::operator=(HeldTemporary&& other) noexcept
+{
+    if (this != &other) {
+        Remove();
+        name_ = std::move(other.name_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+void HeldTemporary::Remove()
+{
+    if (fd_ < 0) return;
+    const int saved = errno;
+    // While still held, and only when the name is still this file's.
+    const std::string path = MapPath(name_);
+    if (StillAt(fd_, path)) ::unlink(path.c_str());
+    ::close(fd_);
+    fd_ = -1;
+    errno = saved;
+}
+
+int HeldTemporary::Release()
+{
+    return std::exchange(fd_, -1);
+}
+
+HeldTemporary CreateTemporaryBeside(std::string_view name)
 {
     std::string temporaryName;
     const int fd = CreateTemporary(name, temporaryName);
-    if (fd < 0) return "";
-    ::close(fd);
-    return temporaryName;
+    if (fd < 0) return {};
+    return HeldTemporary(std::move(temporaryName), fd);
 }
 
-int32_t CommitTemporary(std::string_view temporaryName, std::string_view name, uint32_t newFileMode)
+HeldTemporary PrepareReplacement(std::string_view name, std::string_view content)
 {
-    const std::string temporaryPath = MapPath(temporaryName);
-    const int fd = ::open(temporaryPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    bool ok = false;
-    if (fd >= 0) {
+    // A file the process may not write is left as it is, even where the folder would allow
+    // replacing it: its read-only mode is the owner's word.
+    const std::string path = MapPath(name);
+    if (::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) == 0 &&
+        ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return {};
+    HeldTemporary temporary = CreateTemporaryBeside(name);
+    if (!temporary || !WriteAll(temporary.fd(), content.data(), content.size()) || ::fsync(temporary.fd()) != 0)
+        return {};
+    return temporary;
+}
+
+int32_t CommitTemporary(HeldTemporary temporary, std::string_view name, uint32_t newFileMode)
+{
+    if (!temporary) return 0;
+    struct stat info;
+    if (::fstat(temporary.fd(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    const std::string path = MapPath(name);
+    if (!Commit(temporary.fd(), MapPath(temporary.name()), path, newFileMode)) return 0;  // removed as it goes
+    ::close(temporary.Release());  // synced before the rename: nothing is left to fail here
+    SyncFolder(path);
+    return 1;
+}
+
+void SweepTemporaries(std::string_view name)
+{
+    const size_t baseStart = BaseStart(name);
+    if (baseStart == name.size()) return;
+    const std::string folderName(name.substr(0, baseStart));
+    const std::string prefix = '.' + std::string(name.substr(baseStart)) + '.';
+    const std::string folder = folderName.empty() ? "." : MapPath(folderName);
+    DIR* entries = ::opendir(folder.c_str());
+    if (!entries) return;
+    const std::string mappedPrefix = MapPath(prefix);
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view entryName = entry->d_name;
+        // The writer's pattern exactly: prefix, twelve hex digits, ".tmp".
+        constexpr size_t suffixSize = 12 + 4;
+        if (entryName.size() != mappedPrefix.size() + suffixSize || entryName.substr(0, mappedPrefix.size()) != mappedPrefix ||
+            entryName.substr(entryName.size() - 4) != ".tmp" ||
+            entryName.substr(mappedPrefix.size(), 12).find_first_not_of("0123456789abcdef") != std::string_view::npos)
+            continue;
+        const std::string path = folder + '/' + std::string(entryName);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
         struct stat info;
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-            ok = Commit(fd, temporaryPath, MapPath(name), newFileMode);
-        else
-            ::close(fd);
+        // Unheld: nobody writes it any more. Still at its name: it is the file just looked at.
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            StillAt(fd, path))
+            ::unlink(path.c_str());
+        ::close(fd);
     }
-    if (!ok) RemoveTemporary(temporaryName);
-    return ok ? 1 : 0;
-}
-
-void RemoveTemporary(std::string_view temporaryName)
-{
-    const int saved = errno;
-    ::unlink(MapPath(temporaryName).c_str());
-    errno = saved;
+    ::closedir(entries);
 }
 
 int32_t ReplaceFileWhole(std::string_view name, std::string_view content)
 {
     const std::string path = MapPath(name);
-    // A file the process may not write is left as it is, even where the folder would allow
-    // replacing it: its read-only mode is the owner's word.
     struct stat old;
     const bool exists = ::stat(path.c_str(), &old) == 0;
     if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return 0;
 
-    std::string temporaryName;
-    const int fd = CreateTemporary(name, temporaryName);
-    if (fd < 0) {
+    HeldTemporary temporary = PrepareReplacement(name, content);
+    if (!temporary) {
         const bool inPlace = exists && S_ISREG(old.st_mode) && FolderRefused(errno);
         return inPlace && WriteInPlace(path, content) ? 1 : 0;
     }
-    if (!WriteAll(fd, content.data(), content.size())) {
-        ::close(fd);
-        RemoveTemporary(temporaryName);
-        return 0;
-    }
-    if (Commit(fd, MapPath(temporaryName), path, 0644)) return 1;
+    if (CommitTemporary(std::move(temporary), name, 0644)) return 1;
     // A sticky folder lets the process create files but not rename over another user's file.
     const bool renameRefused = exists && S_ISREG(old.st_mode) && FolderRefused(errno);
-    RemoveTemporary(temporaryName);
     return renameRefused && WriteInPlace(path, content) ? 1 : 0;
 }

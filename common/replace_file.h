@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Writes `content` as the whole new file `name`: exclusive temporary beside it, synced, renamed
 // over, folder synced; keeps the old file's mode (0644 less the umask for a new file) and owner
@@ -18,15 +19,45 @@
 // temporary is left.
 int32_t ReplaceFileWhole(std::string_view name, std::string_view content);
 
+// A temporary file being written, held by the descriptor that created it. The descriptor holds
+// an advisory lock on the file for as long as it is open, so a sweep of leftovers never takes a
+// temporary someone is writing. Written through the descriptor, never opened again by name, so
+// nothing put at the name meanwhile (a symlink) is ever followed. Removed when it goes without
+// having been committed.
+class HeldTemporary {
+public:
+    HeldTemporary() = default;
+    HeldTemporary(std::string name, int fd) : name_(std::move(name)), fd_(fd) {}
+    HeldTemporary(HeldTemporary&& other) noexcept { *this = std::move(other); }
+    HeldTemporary& operator=(HeldTemporary&& other) noexcept;
+    ~HeldTemporary() { Remove(); }
+
+    explicit operator bool() const { return fd_ >= 0; }
+    const std::string& name() const { return name_; }  // its system name
+    int fd() const { return fd_; }                     // write here; the file's offset is its own
+    // Removes the file and lets go of it; nothing happens when there is none.
+    void Remove();
+    // Lets go of the descriptor without removing the file, for the commit.
+    int Release();
+
+private:
+    std::string name_;
+    int fd_ = -1;
+};
+
 // A new empty file beside `name`, created exclusively (O_CREAT|O_EXCL, never through a symlink)
-// under a unique name in the same folder; returns its system name (usable with fileCreate,
-// ftpDownload, ...) or "" on failure.
-std::string CreateTemporaryBeside(std::string_view name);
+// under a unique name in the same folder, mode 0600 and locked; empty on failure.
+HeldTemporary CreateTemporaryBeside(std::string_view name);
+
+// The whole new content of `name` in a temporary, synced, to be committed later; empty, with
+// nothing left, when `name` exists but may not be written or the temporary can't be written.
+HeldTemporary PrepareReplacement(std::string_view name, std::string_view content);
 
 // Moves the finished temporary over `name`: syncs it, gives it the old file's mode and owner (or
 // newFileMode less the umask when `name` does not exist), renames, syncs the folder. On failure
-// removes the temporary and leaves `name` untouched. 1 on success.
-int32_t CommitTemporary(std::string_view temporaryName, std::string_view name, uint32_t newFileMode);
+// removes the temporary and leaves `name` untouched. 1 on success. The temporary is gone after.
+int32_t CommitTemporary(HeldTemporary temporary, std::string_view name, uint32_t newFileMode);
 
-// Removes a temporary that will not be committed.
-void RemoveTemporary(std::string_view temporaryName);
+// Removes what temporaries of `name` a killed writer left behind: files of the temporaries'
+// names that no writer holds. A temporary held by a running writer stays.
+void SweepTemporaries(std::string_view name);

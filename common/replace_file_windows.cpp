@@ -1,20 +1,30 @@
-// Whole-file replace on Windows: the temporary is made exclusively beside the file (CREATE_NEW),
-// flushed to the disk, and moved over the old file with MoveFileExW(MOVEFILE_REPLACE_EXISTING |
-// MOVEFILE_WRITE_THROUGH), a rename on the same volume: a reader sees the old or the new file,
-// never a torn one. The new file keeps the old one's attributes (hidden, archive); its access
-// rights are those the folder hands down, as for any file saved there.
+// Whole-file replace on Windows. The temporary is made exclusively beside the file
+// (CREATE_NEW), written through the descriptor that made it, flushed, and moved over the old
+// file with MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH), a rename on the
+// same volume: a reader sees the old or the new file, never a torn one. The new file keeps the
+// old one's attributes (hidden, archive); its access rights are those the folder hands down, as
+// for any file saved there; Windows keeps no execute bit, so the mode has no counterpart.
+//
+// A held temporary carries a byte-range lock far past its end (LockFileEx), the advisory lock a
+// sweep of leftovers asks for: a running writer's temporary is never taken.
 #include "common/replace_file.h"
 
 #include "common/cp1252.h"
 #include "common/wide_path.h"
+#include "common/write_all.h"
 
 #include <windows.h>
 #include <bcrypt.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <chrono>
+#include <filesystem>
 
 namespace {
 constexpr int kNameAttempts = 100;
+constexpr DWORD kLockOffsetHigh = 0x40000000;  // the lock's place: far beyond any real content
 
 size_t BaseStart(std::string_view name)
 {
@@ -43,61 +53,77 @@ std::wstring Wide(std::string_view systemName)
     return WidePath(MapPath(systemName));
 }
 
-struct Handle {
-    HANDLE h = INVALID_HANDLE_VALUE;
-    ~Handle() { Close(); }
-    bool Close()
-    {
-        const bool ok = h == INVALID_HANDLE_VALUE || CloseHandle(h) != 0;
-        h = INVALID_HANDLE_VALUE;
-        return ok;
-    }
-};
-
-bool WriteAllTo(HANDLE file, std::string_view content)
+HANDLE HandleOf(int fd)
 {
-    while (!content.empty()) {
-        const DWORD part = content.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(content.size());
-        DWORD written = 0;
-        if (!WriteFile(file, content.data(), part, &written, nullptr) || written == 0) return false;
-        content.remove_prefix(written);
-    }
-    return true;
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
 }
 
-// Creates the temporary beside the system name `name`: fills its system name and its open
-// handle (write access), or leaves the handle invalid with the system's error set.
-void CreateTemporary(std::string_view name, std::string& temporaryName, Handle& file)
+bool Lock(HANDLE file)
+{
+    OVERLAPPED at{};
+    at.OffsetHigh = kLockOffsetHigh;
+    return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
+}
+
+// Whether the file is marked for deletion (a sweep took it between its creation and its lock).
+bool DeletePending(HANDLE file)
+{
+    FILE_STANDARD_INFO info{};
+    return GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info) && info.DeletePending;
+}
+
+std::string TemporaryName(std::string_view name, const std::string& suffix)
 {
     const size_t baseStart = BaseStart(name);
-    if (baseStart == name.size()) {
-        SetLastError(ERROR_INVALID_NAME);
-        return;
-    }
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string candidate(name.substr(0, baseStart));
-        candidate += '.';
-        candidate += name.substr(baseStart);
-        candidate += '.' + RandomSuffix() + ".tmp";
-        // CREATE_NEW never opens anything already there, a link included.
-        file.h = CreateFileW(Wide(candidate).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file.h != INVALID_HANDLE_VALUE) {
-            temporaryName = std::move(candidate);
-            return;
-        }
-        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return;
-    }
+    std::string candidate(name.substr(0, baseStart));
+    candidate += '.';
+    candidate += name.substr(baseStart);
+    candidate += '.' + suffix + ".tmp";
+    return candidate;
 }
 
-// Flushes and closes the temporary, gives it the old file's attributes and moves it over `path`.
-// The temporary stays on failure.
-bool Commit(Handle& file, const std::wstring& temporaryPath, const std::wstring& path)
+// Creates and locks the temporary beside the system name `name`: its system name and CRT
+// descriptor (binary), or -1 with the system's error set. Others may read it, and rename or
+// delete it only as the commit and the writer's own removal do.
+int CreateTemporary(std::string_view name, std::string& temporaryName)
 {
-    const bool flushed = FlushFileBuffers(file.h) != 0;
-    if (!file.Close() || !flushed) return false;
+    if (BaseStart(name) == name.size()) {
+        SetLastError(ERROR_INVALID_NAME);
+        return -1;
+    }
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        std::string candidate = TemporaryName(name, RandomSuffix());
+        // CREATE_NEW never opens anything already there, a link included.
+        const HANDLE file = CreateFileW(Wide(candidate).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return -1;
+            continue;
+        }
+        if (Lock(file) && !DeletePending(file)) {
+            const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
+            if (fd >= 0) {
+                temporaryName = std::move(candidate);
+                return fd;
+            }
+        }
+        CloseHandle(file);  // a sweep took it the moment it was made; try another name
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return -1;
+}
+
+// Flushes the held temporary, gives it the old file's attributes and moves it over `path` while
+// still holding it. False when it stayed a temporary.
+bool Commit(int fd, const std::wstring& temporaryPath, const std::wstring& path)
+{
+    if (!FlushFileBuffers(HandleOf(fd))) return false;
     const DWORD old = GetFileAttributesW(path.c_str());
-    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     if (old != INVALID_FILE_ATTRIBUTES) {
         const DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                                   FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
@@ -110,70 +136,135 @@ bool Commit(Handle& file, const std::wstring& temporaryPath, const std::wstring&
 // can leave a torn file.
 bool WriteInPlace(const std::wstring& path, std::string_view content)
 {
-    Handle file;
-    file.h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file.h == INVALID_HANDLE_VALUE || GetFileType(file.h) != FILE_TYPE_DISK) return false;
-    bool ok = WriteAllTo(file.h, content) && SetEndOfFile(file.h) != 0 && FlushFileBuffers(file.h) != 0;
-    return file.Close() && ok;
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool ok = GetFileType(file) == FILE_TYPE_DISK;
+    while (ok && !content.empty()) {
+        const DWORD part = content.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(content.size());
+        DWORD written = 0;
+        ok = WriteFile(file, content.data(), part, &written, nullptr) && written > 0;
+        content.remove_prefix(written);
+    }
+    ok = ok && SetEndOfFile(file) && FlushFileBuffers(file);
+    return CloseHandle(file) && ok;
 }
 
 bool Refused(DWORD error)
 {
-    return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
+    return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT || error == ERROR_SHARING_VIOLATION;
+}
+
+// A file the process may not write: read-only, or a folder.
+bool NotWritable(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0;
 }
 }
 
-std::string CreateTemporaryBeside(std::string_view name)
+HeldTemporary& HeldTemporary::operator=(HeldTemporary&& other) noexcept
+{
+    if (this != &other) {
+        Remove();
+        name_ = std::move(other.name_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+void HeldTemporary::Remove()
+{
+    if (fd_ < 0) return;
+    const DWORD saved = GetLastError();
+    // This very file, whatever its name is now.
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    SetFileInformationByHandle(HandleOf(fd_), FileDispositionInfo, &disposition, sizeof disposition);
+    _close(fd_);
+    fd_ = -1;
+    SetLastError(saved);
+}
+
+int HeldTemporary::Release()
+{
+    return std::exchange(fd_, -1);
+}
+
+HeldTemporary CreateTemporaryBeside(std::string_view name)
 {
     std::string temporaryName;
-    Handle file;
-    CreateTemporary(name, temporaryName, file);
-    return file.h == INVALID_HANDLE_VALUE ? std::string() : temporaryName;
+    const int fd = CreateTemporary(name, temporaryName);
+    if (fd < 0) return {};
+    return HeldTemporary(std::move(temporaryName), fd);
 }
 
-int32_t CommitTemporary(std::string_view temporaryName, std::string_view name, uint32_t)
+HeldTemporary PrepareReplacement(std::string_view name, std::string_view content)
 {
-    // Windows keeps no execute or permission bits in the file: the mode has no counterpart.
-    const std::wstring temporaryPath = Wide(temporaryName);
-    Handle file;
-    file.h = CreateFileW(temporaryPath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    bool ok = file.h != INVALID_HANDLE_VALUE && GetFileType(file.h) == FILE_TYPE_DISK &&
-              Commit(file, temporaryPath, Wide(name));
-    file.Close();
-    if (!ok) RemoveTemporary(temporaryName);
-    return ok ? 1 : 0;
+    // A read-only file is left as it is: its mode is the owner's word.
+    if (NotWritable(Wide(name))) return {};
+    HeldTemporary temporary = CreateTemporaryBeside(name);
+    if (!temporary || !WriteAll(temporary.fd(), content.data(), content.size()) ||
+        !FlushFileBuffers(HandleOf(temporary.fd())))
+        return {};
+    return temporary;
 }
 
-void RemoveTemporary(std::string_view temporaryName)
+int32_t CommitTemporary(HeldTemporary temporary, std::string_view name, uint32_t)
 {
-    const DWORD saved = GetLastError();
-    DeleteFileW(Wide(temporaryName).c_str());
-    SetLastError(saved);
+    if (!temporary) return 0;
+    if (GetFileType(HandleOf(temporary.fd())) != FILE_TYPE_DISK) return 0;
+    if (!Commit(temporary.fd(), Wide(temporary.name()), Wide(name))) {
+        const DWORD error = GetLastError();
+        temporary.Remove();
+        SetLastError(error);
+        return 0;
+    }
+    _close(temporary.Release());
+    return 1;
+}
+
+void SweepTemporaries(std::string_view name)
+{
+    const size_t baseStart = BaseStart(name);
+    if (baseStart == name.size()) return;
+    const std::string folderName(name.substr(0, baseStart));
+    const std::string prefix = MapPath('.' + std::string(name.substr(baseStart)) + '.');
+    const std::filesystem::path folder(folderName.empty() ? std::wstring(L".") : Wide(folderName));
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::u8string utf8 = entry.path().filename().u8string();
+        const std::string entryName(utf8.begin(), utf8.end());
+        // The writer's pattern exactly: prefix, twelve hex digits, ".tmp".
+        constexpr size_t suffixSize = 12 + 4;
+        if (entryName.size() != prefix.size() + suffixSize || entryName.compare(0, prefix.size(), prefix) != 0 ||
+            entryName.compare(entryName.size() - 4, 4, ".tmp") != 0 ||
+            entryName.find_first_not_of("0123456789abcdef", prefix.size()) != entryName.size() - 4)
+            continue;
+        const HANDLE file = CreateFileW(entry.path().c_str(), GENERIC_READ | DELETE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file == INVALID_HANDLE_VALUE) continue;
+        // Unheld: nobody writes it any more; removed through this handle, so it is the file
+        // just looked at.
+        if (GetFileType(file) == FILE_TYPE_DISK && Lock(file)) {
+            FILE_DISPOSITION_INFO disposition{TRUE};
+            SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+        }
+        CloseHandle(file);
+    }
 }
 
 int32_t ReplaceFileWhole(std::string_view name, std::string_view content)
 {
     const std::wstring path = Wide(name);
-    // A read-only file is left as it is: its mode is the owner's word.
-    const DWORD old = GetFileAttributesW(path.c_str());
-    const bool exists = old != INVALID_FILE_ATTRIBUTES;
-    if (exists && (old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) return 0;
+    if (NotWritable(path)) return 0;
+    const bool exists = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 
-    std::string temporaryName;
-    Handle file;
-    CreateTemporary(name, temporaryName, file);
-    if (file.h == INVALID_HANDLE_VALUE) return exists && Refused(GetLastError()) && WriteInPlace(path, content) ? 1 : 0;
-    const std::wstring temporaryPath = Wide(temporaryName);
-    if (!WriteAllTo(file.h, content)) {
-        file.Close();
-        RemoveTemporary(temporaryName);
-        return 0;
-    }
-    if (Commit(file, temporaryPath, path)) return 1;
+    HeldTemporary temporary = PrepareReplacement(name, content);
+    if (!temporary) return exists && Refused(GetLastError()) && WriteInPlace(path, content) ? 1 : 0;
+    if (CommitTemporary(std::move(temporary), name, 0644)) return 1;
     // The folder lets the process create files but not replace this one (its access rights).
-    const bool moveRefused = exists && Refused(GetLastError());
-    RemoveTemporary(temporaryName);
+    const bool moveRefused = exists && GetLastError() == ERROR_ACCESS_DENIED;
     return moveRefused && WriteInPlace(path, content) ? 1 : 0;
 }

@@ -1,7 +1,7 @@
 // Wave parsing and the conversion to the mixer's format. The parse keeps whole frames inside the
 // bytes in one of the accepted formats; a parsed file then loads as a sound through the real
 // load path (SDL's dummy audio driver), converted to whole frames of the mixer (16-bit stereo at
-// 44100 Hz) about as long as the file's sound.
+// 44100 Hz) as long as the file's sound.
 #include "fuzz/fuzz_target.h"
 #include "media/sound.h"
 #include "media/testing.h"
@@ -35,8 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     FUZZ_CHECK(wave->format == 1 || wave->format == 3);
     FUZZ_CHECK(wave->channels >= 1 && wave->channels <= 8);
-    FUZZ_CHECK(wave->bitsPerSample == 8 || wave->bitsPerSample == 16 || wave->bitsPerSample == 32);
-    if (wave->format == 3) FUZZ_CHECK(wave->bitsPerSample == 32);
+    if (wave->format == 1) {
+        FUZZ_CHECK(wave->bitsPerSample == 8 || wave->bitsPerSample == 16 || wave->bitsPerSample == 24 ||
+                   wave->bitsPerSample == 32);
+    } else {
+        FUZZ_CHECK(wave->bitsPerSample == 32 || wave->bitsPerSample == 64);
+    }
     FUZZ_CHECK(wave->blockAlign == wave->channels * wave->bitsPerSample / 8);
     FUZZ_CHECK(!wave->samples.empty() && wave->samples.size() % wave->blockAlign == 0);
     FUZZ_CHECK(wave->samples.data() >= data && wave->samples.data() + wave->samples.size() <= data + size);
@@ -52,10 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(loaded == 1);
     const int64_t length = soundProbe(kNumber).length;
     FUZZ_CHECK(length > 0 && length % kMixerFrame == 0);
-    // The converted sound lasts as long as the file's, never longer, and shorter only by what
-    // the resampler's edges may lose.
+    // The converted sound lasts as long as the file's: SDL works the resampled length out with a
+    // single-precision rate ratio, which may round it up by one frame, and the resampler's edges
+    // may lose a little.
     const int64_t converted = length / kMixerFrame;
-    FUZZ_CHECK(converted <= expected);
+    FUZZ_CHECK(converted <= expected + 1);
     FUZZ_CHECK(converted >= expected - expected / 50 - 64);
     return 0;
 }

@@ -29,22 +29,17 @@ void SourceOffsets(int64_t first, int64_t count, int64_t sourceSize, int64_t tar
         }
     }
 }
-}
 
-int32_t DisplayStretchedSprite(int32_t sprite, int32_t x, int32_t y, int32_t width, int32_t height,
-                               int32_t transparent)
+// Draws the part of the scaled sprite that lies inside the area of the screen.
+void DrawInto(const PixelView& screen, const SpriteView& source, int32_t x, int32_t y, int32_t width, int32_t height,
+              int32_t transparent, const PixelRect& area)
 {
-    const PixelView screen = screenSurface();
-    const SpriteView source = spriteView(sprite);
-    if (screen.pixels == nullptr || source.pixels == nullptr || width < 1 || height < 1) return 0;
-    if (source.width < 1 || source.height < 1) return 0;
-
     // 64-bit corners: x + width must not overflow for any arguments.
-    const int64_t left = std::max<int64_t>(x, 0);
-    const int64_t top = std::max<int64_t>(y, 0);
-    const int64_t right = std::min<int64_t>(int64_t{x} + width, screen.width);
-    const int64_t bottom = std::min<int64_t>(int64_t{y} + height, screen.height);
-    if (left >= right || top >= bottom) return 1;  // wholly outside: nothing to show
+    const int64_t left = std::max<int64_t>(x, area.left);
+    const int64_t top = std::max<int64_t>(y, area.top);
+    const int64_t right = std::min<int64_t>(int64_t{x} + width, area.right);
+    const int64_t bottom = std::min<int64_t>(int64_t{y} + height, area.bottom);
+    if (left >= right || top >= bottom) return;
     const int64_t columns = right - left;
 
     // Worked out once per call, so that a pixel costs a load and a store (and the key test).
@@ -76,5 +71,24 @@ int32_t DisplayStretchedSprite(int32_t sprite, int32_t x, int32_t y, int32_t wid
         }
         previous = to;
     }
+}
+}
+
+int32_t DisplayStretchedSprite(int32_t sprite, int32_t x, int32_t y, int32_t width, int32_t height,
+                               int32_t transparent)
+{
+    const SpriteView source = spriteView(sprite);
+    if (screenWidth() < 1 || source.pixels == nullptr || width < 1 || height < 1) return 0;
+    if (source.width < 1 || source.height < 1) return 0;
+    if (transparent == 0) {
+        // Opaque: the same pixels every time, so the layer can say which parts of an earlier
+        // drawing of it are still in place (over the whole screen; anywhere else it asks for all).
+        const PictureCanvas canvas = screenDrawPicture(sprite, x, y, width, height);
+        for (const PixelRect& area : canvas.areas) DrawInto(canvas.view, source, x, y, width, height, 0, area);
+        return canvas.view.pixels != nullptr ? 1 : 0;
+    }
+    const PixelView screen = screenSurface();
+    if (screen.pixels == nullptr) return 0;
+    DrawInto(screen, source, x, y, width, height, transparent, PixelRect{0, 0, screen.width, screen.height});
     return 1;
 }

@@ -15,11 +15,6 @@ DownloadEnd AwaitDownload(int32_t number, UpdateProgress& progress, const AwaitO
             end = ftpAwaitDownload(number) == -3 ? DownloadEnd::finished : DownloadEnd::failed;
             break;
         }
-        if (options.sizeLimit >= 0 && status > options.sizeLimit) {
-            ftpClose(number);
-            end = DownloadEnd::cancelled;
-            break;
-        }
         if (const auto now = std::chrono::steady_clock::now(); now >= nextShow) {
             progress.Show(options.fileName, status < 0 ? 0 : status);
             nextShow = now + options.refreshEvery;

@@ -4,10 +4,10 @@
 
 #include <future>
 
-StepEnd AwaitStep(int32_t number, UpdateProgress& progress, const std::function<int32_t()>& step,
+StepEnd AwaitWork(UpdateProgress& progress, const std::function<bool()>& work, const std::function<void()>& stop,
                   const StepOptions& options)
 {
-    auto running = std::async(std::launch::async, step);
+    auto running = std::async(std::launch::async, work);
     const auto showAt = progress.Visible() ? std::chrono::steady_clock::now()
                                            : std::chrono::steady_clock::now() + options.showAfter;
     bool shown = false;
@@ -17,10 +17,17 @@ StepEnd AwaitStep(int32_t number, UpdateProgress& progress, const std::function<
             shown = true;
         }
         if (progress.Wait(static_cast<int>(options.lookEvery.count()))) {
-            ftpClose(number); // stops the call on the other thread
+            stop();
             running.wait();
             return StepEnd::cancelled;
         }
     }
-    return running.get() != 0 ? StepEnd::succeeded : StepEnd::failed;
+    return running.get() ? StepEnd::succeeded : StepEnd::failed;
+}
+
+StepEnd AwaitStep(int32_t number, UpdateProgress& progress, const std::function<int32_t()>& step,
+                  const StepOptions& options)
+{
+    // Closing the connection stops the call on the other thread.
+    return AwaitWork(progress, [&step] { return step() != 0; }, [number] { ftpClose(number); }, options);
 }

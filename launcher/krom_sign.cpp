@@ -1,5 +1,5 @@
-// krom-sign: the maker's tool for signed updates. Makes a key pair, signs a game program and
-// checks a signature the way the launcher will.
+// krom-sign: the maker's tool for signed updates. Makes a key pair, signs a game program with
+// the version it is published as, and checks a signature the way the launcher will.
 #include "launcher/signing_keys.h"
 #include "launcher/update_signature.h"
 
@@ -11,10 +11,13 @@ namespace {
 int Usage()
 {
     std::fputs("usage:\n"
-               "  krom-sign keygen <secret-key-file>            make a key pair, print the public key\n"
-               "  krom-sign public <secret-key-file>            print the public key again\n"
-               "  krom-sign sign <secret-key-file> <program>    write <program>.sig\n"
-               "  krom-sign verify <public-key> <program>       check <program>.sig as the launcher does\n",
+               "  krom-sign keygen <secret-key-file>                    make a key pair, print the public key\n"
+               "  krom-sign public <secret-key-file>                    print the public key again\n"
+               "  krom-sign sign <secret-key-file> <program> <version-file>\n"
+               "                                                        write <program>.sig over the version\n"
+               "                                                        file's first line and the program\n"
+               "  krom-sign verify <public-key> <program> <version-file>\n"
+               "                                                        check <program>.sig as the launcher does\n",
                stderr);
     return 2;
 }
@@ -38,16 +41,19 @@ int main(int argc, char** argv)
         std::printf("%s\n", key->c_str());
         return 0;
     }
-    if (command == "sign" && argc == 4) {
-        if (!SignProgramFile(argv[2], argv[3], error)) return Fail(error);
+    if (command == "sign" && argc == 5) {
+        if (!SignUpdateFiles(argv[2], argv[3], argv[4], error)) return Fail(error);
         std::printf("%s%s\n", argv[3], signatureSuffix);
         return 0;
     }
-    if (command == "verify" && argc == 4) {
+    if (command == "verify" && argc == 5) {
         const std::string program = argv[3];
-        const SignatureCheck check = CheckSignatureFiles(argv[2], program, program + signatureSuffix);
+        const auto versionText = ReadVersionText(argv[4], error);
+        if (!versionText) return Fail(error);
+        const SignatureCheck check =
+            CheckSignatureFiles(argv[2], *versionText, program, program + signatureSuffix);
         if (check != SignatureCheck::valid) return Fail(SignatureCheckText(check));
-        std::printf("%s: %s\n", program.c_str(), SignatureCheckText(check));
+        std::printf("%s version %s: %s\n", program.c_str(), versionText->c_str(), SignatureCheckText(check));
         return 0;
     }
     return Usage();

@@ -1,4 +1,5 @@
 #include "launcher/record_panel.h"
+#include "launcher/version_text.h"
 
 #include "common/codec.h"
 #include "common/number.h"
@@ -38,7 +39,7 @@ int32_t ReadLastGame(LastGame& game)
 int32_t ReadInstalledVersion(int32_t& version)
 {
     if (!OpenCreatingMissing(versionFile, localVersionFileName)) return 0;
-    version = IntegerValue32(fileReadLine(versionFile));
+    version = IntegerValue32(WithoutByteOrderMark(fileReadLine(versionFile)));
     fileClose(versionFile);
     return 1;
 }

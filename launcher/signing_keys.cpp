@@ -3,6 +3,7 @@
 #include "common/read_file.h"
 #include "common/write_all.h"
 #include "launcher/update_signature.h"
+#include "launcher/version_text.h"
 
 #include <fcntl.h>
 #include <sodium.h>
@@ -104,17 +105,33 @@ std::optional<std::string> PublicKeyOfKeyFile(const std::string& keyPath, std::s
     return PublicKeyText(PublicHalf(secret));
 }
 
-bool SignProgramFile(const std::string& keyPath, const std::string& programPath, std::string& error)
+std::optional<std::string> ReadVersionText(const std::string& versionPath, std::string& error)
+{
+    const auto bytes = ReadWholeFileAtPath(versionPath, static_cast<size_t>(versionFileLimit));
+    if (!bytes) {
+        error = "cannot read the version file " + versionPath + " (missing, unreadable or over 64 KiB)";
+        return std::nullopt;
+    }
+    auto text = VersionTextOf(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!text || text->empty()) {
+        error = versionPath + " has no version on its first line";
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool SignUpdateFiles(const std::string& keyPath, const std::string& programPath, const std::string& versionPath,
+                     std::string& error)
 {
     SecretKey secret;
     if (!ReadKeyFile(keyPath, secret, error)) return false;
-    const auto program = ReadWholeFileAtPath(programPath, signedProgramLimit);
-    if (!program) {
+    const auto versionText = ReadVersionText(versionPath, error);
+    if (!versionText) return false;
+    const auto signature = SignUpdate(secret.bytes.data(), *versionText, programPath);
+    if (!signature) {
         error = "cannot read the program " + programPath + " (missing, unreadable or over 256 MiB)";
         return false;
     }
-    std::array<uint8_t, crypto_sign_BYTES> signature{};
-    crypto_sign_detached(signature.data(), nullptr, program->data(), program->size(), secret.bytes.data());
-    return WriteFile(programPath + signatureSuffix, O_CREAT | O_TRUNC, 0644, signature.data(),
-                     signature.size(), error);
+    return WriteFile(programPath + signatureSuffix, O_CREAT | O_TRUNC, 0644, signature->data(),
+                     signature->size(), error);
 }

@@ -14,6 +14,11 @@ std::optional<std::string> MakeKeyFile(const std::string& keyPath, std::string& 
 // The public key text that belongs to a secret key file.
 std::optional<std::string> PublicKeyOfKeyFile(const std::string& keyPath, std::string& error);
 
-// Signs every byte of the program and writes the 64-byte signature to programPath + ".sig",
-// replacing an older one. True on success.
-bool SignProgramFile(const std::string& keyPath, const std::string& programPath, std::string& error);
+// The version text of a version file ("Version.txt"), as the launcher reads it; nothing when
+// the file can't be read or its first line holds nothing.
+std::optional<std::string> ReadVersionText(const std::string& versionPath, std::string& error);
+
+// Signs the version text of the version file together with every byte of the program, and
+// writes the 64-byte signature to programPath + ".sig", replacing an older one. True on success.
+bool SignUpdateFiles(const std::string& keyPath, const std::string& programPath, const std::string& versionPath,
+                     std::string& error);

@@ -1,21 +1,23 @@
 #include "launcher/update_check.h"
 
 #include "common/cp1252.h"
+#include "common/read_file.h"
 #include "common/number.h"
 #include "common/replace_file.h"
-#include "common/text_file.h"
 #include "launcher/await_download.h"
 #include "launcher/await_step.h"
 #include "launcher/game_program.h"
 #include "launcher/message_boxes.h"
 #include "launcher/record_panel.h"
 #include "launcher/update_signature.h"
+#include "launcher/version_text.h"
 #include "transfer/ftp.h"
 
-#include <filesystem>
+#include <sys/stat.h>
+
+#include <atomic>
 
 namespace {
-constexpr int32_t onlineVersionFile = 43; // file number
 
 // Connecting and logging in may take the client's whole time limit when the server is slow or
 // silent: it runs on a thread of its own while the screen goes on painting, and the window's
@@ -41,31 +43,25 @@ StepEnd UpdateFolderCommand(const UpdaterDependencies& dependencies, bool make)
 }
 
 // Fetches `remoteName` into a new temporary file beside `localName`, on the open update
-// connection, and waits for it. The temporary's name when the download is complete, else ""
-// (and the temporary is gone). A cancelled or limited download closes the connection.
-std::string FetchIntoTemporary(const UpdaterDependencies& dependencies, const char* remoteName,
-                               const char* localName, int64_t sizeLimit)
+// connection, and waits for it. The temporary, held, when the download is complete; else an
+// empty one (and no file is left). The limits are kept by the transfer as the bytes arrive.
+// A cancelled download closes the connection.
+HeldTemporary FetchIntoTemporary(const UpdaterDependencies& dependencies, const char* remoteName,
+                                 const char* localName, DownloadTarget limits)
 {
-    const std::string temporary = CreateTemporaryBeside(localName);
-    if (temporary.empty()) return "";
-    DownloadEnd end = DownloadEnd::failed;
-    if (ftpDownload(updateConnection, remoteName, temporary.c_str(), 1)) {
-        AwaitOptions options;
-        options.fileName = remoteName;
-        options.sizeLimit = sizeLimit;
-        end = AwaitDownload(updateConnection, *dependencies.progress, options);
-    }
-    // A file that grew past the limit between two looks at it is refused all the same.
-    std::error_code unknown;
-    const auto size = std::filesystem::file_size(MapPath(temporary), unknown);
-    const bool fits = sizeLimit < 0 || (!unknown && size <= static_cast<uint64_t>(sizeLimit));
-    if (end == DownloadEnd::finished && fits) return temporary;
-    RemoveTemporary(temporary);
-    return "";
+    HeldTemporary temporary = CreateTemporaryBeside(localName);
+    if (!temporary) return {};
+    limits.file = temporary.fd();
+    if (!ftpDownloadInto(updateConnection, remoteName, limits, 1)) return {};
+    AwaitOptions options;
+    options.fileName = remoteName;
+    if (AwaitDownload(updateConnection, *dependencies.progress, options) != DownloadEnd::finished) return {};
+    return temporary;
 }
 
-// The first line of the server's "Version.txt", kept as "OnVersion.txt"; false when the fetch
-// failed or was cancelled, and then no file has changed. The connection is closed afterwards.
+// The version text of the server's "Version.txt", which is kept as "OnVersion.txt"; false when
+// the fetch failed or was cancelled, or its first line is not whole within what is read, and
+// then no file has changed. The connection is closed afterwards.
 bool FetchVersionText(const UpdaterDependencies& dependencies, std::string& versionText)
 {
     // Making the folder fails when it exists, and entering it when it can't: the download then
@@ -73,56 +69,88 @@ bool FetchVersionText(const UpdaterDependencies& dependencies, std::string& vers
     if (UpdateFolderCommand(dependencies, true) == StepEnd::cancelled ||
         UpdateFolderCommand(dependencies, false) == StepEnd::cancelled)
         return false;
-    const std::string temporary =
-        FetchIntoTemporary(dependencies, remoteVersionFileName, onlineVersionFileName, versionFileLimit);
+    // Release notes may follow the number: the file is read up to its limit, and only its
+    // first line counts.
+    HeldTemporary temporary = FetchIntoTemporary(dependencies, remoteVersionFileName, onlineVersionFileName,
+                                                 {-1, versionFileLimit, true});
     ftpClose(updateConnection);
-    if (temporary.empty() || !CommitTemporary(temporary, onlineVersionFileName, 0644)) return false;
-    if (!fileOpenRead(onlineVersionFile, onlineVersionFileName)) return false;
-    versionText = fileReadLine(onlineVersionFile);
-    fileClose(onlineVersionFile);
+    if (!temporary) return false;
+    const auto bytes = ReadFromStart(temporary.fd(), static_cast<size_t>(versionFileLimit));
+    if (!bytes) return false;
+    const auto text = VersionTextOf(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!text || !CommitTemporary(std::move(temporary), onlineVersionFileName, 0644)) return false;
+    versionText = *text;
     return true;
 }
 
 // With a public key, fetches the program's signature file on the still open connection into a
-// temporary of its own and checks it over the whole downloaded program; the temporary is
-// removed either way. Without a key every complete download passes.
-bool SignatureAccepted(const UpdaterDependencies& dependencies, const std::string& program)
+// temporary of its own; without one there is nothing to fetch. False when a signature was
+// needed and did not come.
+bool FetchSignature(const UpdaterDependencies& dependencies, HeldTemporary& signature)
 {
     if (dependencies.publicKey.empty()) return true;
     const std::string signatureName = std::string(gameProgramName) + signatureSuffix;
-    const std::string signature = FetchIntoTemporary(dependencies, signatureName.c_str(), signatureName.c_str(),
-                                                     static_cast<int64_t>(signatureFileLimit));
-    if (signature.empty()) return false;
-    const SignatureCheck check =
-        CheckSignatureFiles(dependencies.publicKey, MapPath(program), MapPath(signature));
-    RemoveTemporary(signature);
-    return check == SignatureCheck::valid;
+    signature = FetchIntoTemporary(dependencies, signatureName.c_str(), signatureName.c_str(),
+                                   {-1, static_cast<int64_t>(signatureFileLimit), false});
+    return static_cast<bool>(signature);
+}
+
+// Checks the signature over the version text and the whole downloaded program on a thread of
+// its own, so the window goes on painting and "Abbrechen" stops it. Without a key every
+// complete download passes.
+bool SignatureAccepted(const UpdaterDependencies& dependencies, const std::string& versionText,
+                       const HeldTemporary& program, const HeldTemporary& signature)
+{
+    if (dependencies.publicKey.empty()) return true;
+    std::atomic<bool> stop{false};
+    StepOptions options;
+    options.statusText = checkingSignatureText;
+    const StepEnd end = AwaitWork(*dependencies.progress, [&] {
+        return CheckSignatureFiles(dependencies.publicKey, versionText, MapPath(program.name()),
+                                   MapPath(signature.name()), &stop) == SignatureCheck::valid;
+    }, [&stop] { stop = true; }, options);
+    return end == StepEnd::succeeded;
 }
 
 // Fetches the game program on a new connection into a temporary file beside the old one and
-// moves it over the old one only when it is complete and may be installed. Succeeded when the
-// program was replaced; cancelled when "Abbrechen" came before the program download (a cancel
-// during it fails). Otherwise the old program is as it was and no temporary is left.
-StepEnd ReplaceGameProgram(const UpdaterDependencies& dependencies)
+// moves it over the old one only when it is complete, not empty and may be installed, and the
+// new "LocVersion.txt" is ready beside it. Succeeded when both were put in place; cancelled
+// when "Abbrechen" came before the program download (a cancel during it fails). Otherwise the
+// old program and version are as they were and no temporary is left.
+StepEnd ReplaceGameProgram(const UpdaterDependencies& dependencies, const std::string& versionText)
 {
     if (const StepEnd login = LogIn(dependencies); login != StepEnd::succeeded) return login;
     if (UpdateFolderCommand(dependencies, false) == StepEnd::cancelled) return StepEnd::cancelled;
-    const std::string temporary = FetchIntoTemporary(dependencies, gameProgramName, gameProgramName, -1);
-    // The installation check runs while the connection is still open in the remote folder.
-    const bool installable = !temporary.empty() && SignatureAccepted(dependencies, temporary) &&
-                             (!dependencies.mayInstall || dependencies.mayInstall(temporary));
+    HeldTemporary program = FetchIntoTemporary(dependencies, gameProgramName, gameProgramName,
+                                               {-1, static_cast<int64_t>(signedProgramLimit), false});
+    HeldTemporary signature;
+    // The signature comes over the same connection, still open in the remote folder, and so
+    // may the installation check fetch more.
+    const bool fetched = program && FetchSignature(dependencies, signature);
+    const bool allowed = fetched && (!dependencies.mayInstall || dependencies.mayInstall(program.name()));
     ftpClose(updateConnection);
-    if (temporary.empty()) return StepEnd::failed;
-    if (!installable) {
-        RemoveTemporary(temporary);
-        return StepEnd::failed;
-    }
-    return CommitTemporary(temporary, gameProgramName, 0755) != 0 ? StepEnd::succeeded : StepEnd::failed;
+    struct stat info;
+    if (!allowed || ::fstat(program.fd(), &info) != 0 || info.st_size == 0) return StepEnd::failed;
+    if (!SignatureAccepted(dependencies, versionText, program, signature)) return StepEnd::failed;
+    // Both files or neither: the version is written before the program is committed.
+    HeldTemporary version = PrepareReplacement(localVersionFileName, versionText);
+    if (!version || !CommitTemporary(std::move(program), gameProgramName, 0755)) return StepEnd::failed;
+    return CommitTemporary(std::move(version), localVersionFileName, 0644) ? StepEnd::succeeded : StepEnd::failed;
+}
+
+// Removes what an earlier check, killed half-way, left behind; what a running check holds stays.
+void SweepLeftovers()
+{
+    SweepTemporaries(onlineVersionFileName);
+    SweepTemporaries(gameProgramName);
+    SweepTemporaries(std::string(gameProgramName) + signatureSuffix);
+    SweepTemporaries(localVersionFileName);
 }
 
 // The whole check without its box.
 UpdateResult CheckForUpdate(UpdaterState& state, const UpdaterDependencies& dependencies)
 {
+    SweepLeftovers();
     // The installed version first: when "LocVersion.txt" can't be opened there is nothing to
     // compare with, and the server need not be asked.
     int32_t localVersion = 0;
@@ -132,18 +160,16 @@ UpdateResult CheckForUpdate(UpdaterState& state, const UpdaterDependencies& depe
     if (!FetchVersionText(dependencies, versionText)) return UpdateResult::silent;
     state.remoteVersion = IntegerValue32(versionText);
 
-    // Any difference, higher or lower, is an update.
+    // Any difference, higher or lower, is an update: a lower one is the maker's way back.
     if (state.remoteVersion == localVersion) {
         ReplaceFileWhole(localVersionFileName, versionText);
         return UpdateResult::upToDate;
     }
-    switch (ReplaceGameProgram(dependencies)) {
+    switch (ReplaceGameProgram(dependencies, versionText)) {
     case StepEnd::cancelled: return UpdateResult::silent;
     case StepEnd::failed: return UpdateResult::failed;
     case StepEnd::succeeded: break;
     }
-    // The program is in place; the next check compares against its version.
-    ReplaceFileWhole(localVersionFileName, versionText);
     return UpdateResult::replaced;
 }
 }

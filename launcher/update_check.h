@@ -17,8 +17,6 @@ inline constexpr const char* updatePassword = "pldmqo283";
 inline constexpr const char* updateFolder = "HRM9&fycm196517&sz_xt_x496003609&";
 inline constexpr const char* remoteVersionFileName = "Version.txt";
 inline constexpr const char* onlineVersionFileName = "OnVersion.txt";
-// A version file is one short line; a server offering more is not believed.
-inline constexpr int64_t versionFileLimit = 64 * 1024;
 
 inline constexpr const char* updaterCaption = "KRM Updater";
 inline constexpr const char* noUpdateText = "Keine Updates verf\xFCgbar"; // Windows-1252
@@ -27,6 +25,7 @@ inline constexpr const char* updateFailedText = "Update fehlgeschlagen!";
 // The progress window's status lines while the check waits for the server.
 inline constexpr const char* connectingText = "Verbinde mit dem Update-Server...";
 inline constexpr const char* openingFolderText = "\xD6" "ffne den Update-Ordner..."; // Windows-1252
+inline constexpr const char* checkingSignatureText = "Pr\xFC" "fe die Signatur des Updates..."; // Windows-1252
 
 // What the updater keeps from one check to the next within a run.
 struct UpdaterState {

@@ -7,6 +7,29 @@
 static_assert(publicKeyBytes == crypto_sign_PUBLICKEYBYTES);
 static_assert(signatureBytes == crypto_sign_BYTES);
 
+namespace {
+
+// Starts the signed message: the version text and its line feed. The program follows in pieces.
+void StartMessage(crypto_sign_state& state, std::string_view versionText)
+{
+    crypto_sign_init(&state);
+    crypto_sign_update(&state, reinterpret_cast<const unsigned char*>(versionText.data()), versionText.size());
+    crypto_sign_update(&state, reinterpret_cast<const unsigned char*>("\n"), 1);
+}
+
+// Adds the program to the message; false when it can't be read whole within the limit, or
+// when `stop` was raised.
+bool AddProgram(crypto_sign_state& state, const std::string& programPath, const std::atomic<bool>* stop)
+{
+    return ReadFileInPieces(programPath, signedProgramLimit, [&](const uint8_t* piece, std::size_t size) {
+        if (stop && stop->load()) return false;
+        crypto_sign_update(&state, piece, size);
+        return true;
+    });
+}
+
+}  // namespace
+
 bool SodiumReady()
 {
     static const bool ready = sodium_init() >= 0;
@@ -34,28 +57,36 @@ std::string PublicKeyText(const PublicKey& key)
     return text;
 }
 
-SignatureCheck CheckSignature(std::string_view publicKeyText, const std::vector<uint8_t>& program,
-                              const std::vector<uint8_t>& signature)
+std::optional<UpdateSignature> SignUpdate(const uint8_t* secretKey, std::string_view versionText,
+                                    const std::string& programPath)
+{
+    if (!SodiumReady()) return std::nullopt;
+    crypto_sign_state state;
+    StartMessage(state, versionText);
+    if (!AddProgram(state, programPath, nullptr)) return std::nullopt;
+    UpdateSignature signature{};
+    crypto_sign_final_create(&state, signature.data(), nullptr, secretKey);
+    return signature;
+}
+
+SignatureCheck CheckSignatureFiles(std::string_view publicKeyText, std::string_view versionText,
+                                   const std::string& programPath, const std::string& signaturePath,
+                                   const std::atomic<bool>* stop)
 {
     const std::optional<PublicKey> key = DecodePublicKey(publicKeyText);
     if (!key) return SignatureCheck::badPublicKey;
-    if (program.size() > signedProgramLimit) return SignatureCheck::unreadableProgram;
-    if (signature.size() != signatureBytes) return SignatureCheck::wrongSignatureLength;
-    const int verified =
-        crypto_sign_verify_detached(signature.data(), program.data(), program.size(), key->data());
-    return verified == 0 ? SignatureCheck::valid : SignatureCheck::mismatch;
-}
-
-SignatureCheck CheckSignatureFiles(std::string_view publicKeyText, const std::string& programPath,
-                                   const std::string& signaturePath)
-{
-    if (!DecodePublicKey(publicKeyText)) return SignatureCheck::badPublicKey;
     const auto signature = ReadWholeFileAtPath(signaturePath, signatureFileLimit);
     if (!signature) return SignatureCheck::unreadableSignature;
     if (signature->size() != signatureBytes) return SignatureCheck::wrongSignatureLength;
-    const auto program = ReadWholeFileAtPath(programPath, signedProgramLimit);
-    if (!program) return SignatureCheck::unreadableProgram;
-    return CheckSignature(publicKeyText, *program, *signature);
+    crypto_sign_state state;
+    StartMessage(state, versionText);
+    if (!AddProgram(state, programPath, stop))
+        return stop && stop->load() ? SignatureCheck::stopped : SignatureCheck::unreadableProgram;
+    // The signature is copied because libsodium's verify takes a writable pointer.
+    UpdateSignature bytes{};
+    std::copy(signature->begin(), signature->end(), bytes.begin());
+    return crypto_sign_final_verify(&state, bytes.data(), key->data()) == 0 ? SignatureCheck::valid
+                                                                             : SignatureCheck::mismatch;
 }
 
 const char* SignatureCheckText(SignatureCheck check)
@@ -66,7 +97,8 @@ const char* SignatureCheckText(SignatureCheck check)
     case SignatureCheck::unreadableProgram: return "the program cannot be read (missing, unreadable or over 256 MiB)";
     case SignatureCheck::unreadableSignature: return "the signature file cannot be read";
     case SignatureCheck::wrongSignatureLength: return "the signature file is not exactly 64 bytes";
-    case SignatureCheck::mismatch: return "the signature does not match the program and key";
+    case SignatureCheck::mismatch: return "the signature does not match the version, the program and the key";
+    case SignatureCheck::stopped: return "the check was stopped";
     }
     return "unknown result";
 }

@@ -1,11 +1,17 @@
 #pragma once
-// Detached Ed25519 signatures of the game program, checked with libsodium. The maker signs the
-// program with a secret key; the launcher carries the matching public key as text and installs
-// a downloaded program only when its signature file verifies over every byte of it.
+// Detached signatures of an update, checked with libsodium. The maker signs the version text
+// and the game program together with a secret key; the launcher carries the matching public
+// key as text and installs a downloaded program only when its signature file verifies over the
+// version it was offered as and every byte of it. So a server can neither alter the program
+// nor pair a signed program with another version number.
 //
+// Signed message: the version text (see version_text.h), one line feed, then the program.
+// Signature: Ed25519ph (libsodium's crypto_sign_init/update/final), so the program is worked
+// through in pieces and a large one needs no memory of its size.
 // Public key text: the 32 key bytes as 64 hexadecimal digits (either case), nothing else.
 // Signature file: exactly the 64 raw signature bytes, nothing else (no line end).
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -15,7 +21,7 @@
 
 inline constexpr std::size_t publicKeyBytes = 32;
 inline constexpr std::size_t signatureBytes = 64;
-// A program is read whole to be checked; a larger file fails instead of filling the memory.
+// The largest game program an update may bring; a larger one is neither fetched nor signed.
 inline constexpr std::size_t signedProgramLimit = std::size_t{256} << 20;
 // A signature file is read, and fetched, up to this size: room to tell one of the wrong length.
 inline constexpr std::size_t signatureFileLimit = 4096;
@@ -23,6 +29,7 @@ inline constexpr std::size_t signatureFileLimit = 4096;
 inline constexpr const char* signatureSuffix = ".sig";
 
 using PublicKey = std::array<uint8_t, publicKeyBytes>;
+using UpdateSignature = std::array<uint8_t, signatureBytes>;
 
 enum class SignatureCheck {
     valid,
@@ -30,7 +37,8 @@ enum class SignatureCheck {
     unreadableProgram,     // missing, unreadable, or larger than signedProgramLimit
     unreadableSignature,   // missing, unreadable, or far longer than a signature
     wrongSignatureLength,  // not exactly signatureBytes
-    mismatch,              // an altered program, or a signature made with another key
+    mismatch,              // an altered program or version, or a signature made with another key
+    stopped,               // the caller stopped the check before it ended
 };
 
 // False when libsodium cannot start; every check then fails. Starts it on the first call.
@@ -39,11 +47,16 @@ bool SodiumReady();
 std::optional<PublicKey> DecodePublicKey(std::string_view text);
 std::string PublicKeyText(const PublicKey& key);
 
-SignatureCheck CheckSignature(std::string_view publicKeyText, const std::vector<uint8_t>& program,
-                              const std::vector<uint8_t>& signature);
-// The same for two files, by paths in this platform's form.
-SignatureCheck CheckSignatureFiles(std::string_view publicKeyText, const std::string& programPath,
-                                   const std::string& signaturePath);
+// Signs the version text and the program file (a path in this platform's form) with a
+// libsodium Ed25519 secret key. Nothing when the program can't be read or is too large.
+std::optional<UpdateSignature> SignUpdate(const uint8_t* secretKey, std::string_view versionText,
+                                    const std::string& programPath);
+
+// Checks the signature file against the version text and the program file (paths in this
+// platform's form). A raised `stop` ends the check between two pieces of the program.
+SignatureCheck CheckSignatureFiles(std::string_view publicKeyText, std::string_view versionText,
+                                   const std::string& programPath, const std::string& signaturePath,
+                                   const std::atomic<bool>* stop = nullptr);
 
 // A short English reason, for the maker's tool.
 const char* SignatureCheckText(SignatureCheck check);

@@ -28,7 +28,9 @@ DialogWindow::DialogWindow(const std::string& title, int width, int height)
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP));
     if (!window_) return;
     if (SDL_Window* screen = Screen().window.get()) SDL_SetWindowModalFor(window_.get(), screen);
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    // A few rectangles and texts: SDL's software renderer draws them at no cost worth a display
+    // card, and without loading OpenGL (which on a software rasteriser starts threads of its own).
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
 }
 
 Uint32 DialogWindow::Id() const

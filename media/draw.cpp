@@ -75,19 +75,21 @@ void drawCircle(int32_t x, int32_t y, int32_t radius)
     if (!Drawing() || radius < 1) return;
     ScreenState& s = Screen();
     const uint32_t pixel = pixelOfColor(frontColor);
-    // Pixel (x + dx, y + dy) belongs to the disc when 4 (dx^2 + dy^2) < (2 radius - 1)^2.
-    // Beyond 2^24 every disc covers any screen; the cap keeps the arithmetic in range.
-    const int64_t r = std::min<int64_t>(radius, int64_t{1} << 24);
-    const int64_t limit = (2 * r - 1) * (2 * r - 1);
+    // Pixel (x + dx, y + dy) belongs to the disc when 4 (dx^2 + dy^2) < (2 radius - 1)^2. With
+    // any radius and centre, dy and dx fit in 33 bits, so the squares need 128 bits; only the
+    // screen's rows are visited, each filled as one span clipped to the screen.
+    using Wide = __int128;
+    const int64_t r = radius;
+    const Wide limit = Wide{2 * r - 1} * (2 * r - 1);
     const int64_t top = std::max<int64_t>(int64_t{y} - r + 1, 0);
     const int64_t bottom = std::min<int64_t>(int64_t{y} + r - 1, s.height - 1);
     for (int64_t py = top; py <= bottom; ++py) {
         const int64_t dy = py - y;
-        const int64_t room = limit - 4 * dy * dy;  // 4 dx^2 must stay below this
+        const Wide room = limit - Wide{4} * dy * dy;  // 4 dx^2 must stay below this
         if (room <= 0) continue;
         auto half = static_cast<int64_t>(std::sqrt(static_cast<double>(room) / 4.0));
-        while (half > 0 && 4 * half * half >= room) --half;
-        while (4 * (half + 1) * (half + 1) < room) ++half;
+        while (half > 0 && Wide{4} * half * half >= room) --half;
+        while (Wide{4} * (half + 1) * (half + 1) < room) ++half;
         FillSpan(s, py, int64_t{x} - half, int64_t{x} + half, pixel);
     }
 }

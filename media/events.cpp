@@ -9,7 +9,15 @@ bool ScreenWindowEvent(const SDL_WindowEvent& event)
         // The mouse is taken again by the next mouseRead; keys held while the focus was away
         // count at once.
         s.active = true;
+        s.repaintAll = true;
         KeyboardTakeHeldKeys();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+        // The window system may have dropped what the window showed: the next flip draws it all.
+        s.repaintAll = true;
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         s.active = false;
@@ -39,6 +47,11 @@ void PumpEvents()
             break;
         case SDL_WINDOWEVENT:
             ScreenWindowEvent(event.window);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The texture's content may be gone with the display card's memory.
+            Screen().repaintAll = true;
             break;
         default:
             // Close requests are ignored: the game ends only through its own Escape paths.

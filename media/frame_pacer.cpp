@@ -1,15 +1,12 @@
 #include "media/frame_pacer.h"
 
 #include "media/clock_control.h"
+#include "media/sleep_until.h"
 #include "media/testing.h"
-
-#include <thread>
 
 namespace {
 using SteadyClock = std::chrono::steady_clock;
 constexpr auto kFrame = std::chrono::nanoseconds(1'000'000'000 / 60);
-// Sleeping is accurate to about a millisecond; the rest is spun.
-constexpr auto kSpin = std::chrono::microseconds(1500);
 }
 
 void FramePacer::Reset()
@@ -30,7 +27,6 @@ void FramePacer::Wait()
         next_ = now + kFrame;
         return;
     }
-    if (next_ - now > kSpin) std::this_thread::sleep_for(next_ - now - kSpin);
-    while (SteadyClock::now() < next_) std::this_thread::yield();
+    SleepUntil(next_);
     next_ += kFrame;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Holds the flip to 60 frames per second: a coarse sleep to just before the next slot, then a
-// short spin. After a stall (a slot missed by more than two frames) the pace starts afresh
-// instead of rushing frames to catch up. Under a manual clock each wait moves the clock on
-// by one frame (17, 17, 16 ms).
+// Holds the flip to 60 frames per second: each wait sleeps until the next slot on the steady
+// clock (an absolute wake-up time, no spinning). After a stall (a slot missed by more than two
+// frames) the pace starts afresh instead of rushing frames to catch up. Under a manual clock
+// each wait moves the clock on by one frame (17, 17, 16 ms).
 #include <chrono>
 
 class FramePacer {

@@ -91,3 +91,14 @@ void inputInjectCloseRequest()
     e.window.event = SDL_WINDOWEVENT_CLOSE;
     Push(e);
 }
+
+void inputInjectExposed()
+{
+    const ScreenState& s = Screen();
+    if (!s.window) return;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(s.window.get());
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    Push(e);
+}

@@ -5,8 +5,20 @@
 
 void OpaqueRuns::Find(const uint32_t* pixels, int32_t width, int32_t height, uint32_t key)
 {
-    runs_.clear();
-    rowStart_.assign(1, 0);
+    // The runs are counted first and the table allocated once at its exact size, after the
+    // previous table is freed: the table never grows by copying, so it takes at most what its
+    // runs need (a checkerboard's: half a run per pixel, 4 bytes a pixel).
+    std::size_t count = 0;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint32_t* row = pixels + static_cast<std::size_t>(y) * width;
+        for (int32_t x = 0; x < width; ++x)
+            if (row[x] != key && (x == 0 || row[x - 1] == key)) ++count;
+    }
+    runs_ = {};
+    rowStart_ = {};
+    runs_.reserve(count);
+    rowStart_.reserve(static_cast<std::size_t>(std::max(height, 0)) + 1);
+    rowStart_.push_back(0);
     for (int32_t y = 0; y < height; ++y) {
         const uint32_t* row = pixels + static_cast<std::size_t>(y) * width;
         for (int32_t x = 0; x < width;) {
@@ -17,7 +29,6 @@ void OpaqueRuns::Find(const uint32_t* pixels, int32_t width, int32_t height, uin
         }
         rowStart_.push_back(runs_.size());
     }
-    runs_.shrink_to_fit();  // a busy pattern may leave half the growth unused
 }
 
 void OpaqueRuns::CopyRow(int32_t row, int32_t from, int32_t count, const uint32_t* src, uint32_t* dst) const

@@ -2,9 +2,11 @@
 
 #include "common/cp1252.h"
 #include "media/back_buffer_record.h"
+#include "media/changed_tiles.h"
 #include "media/font_lookup.h"
 #include "media/frame_pacer.h"
 #include "media/layer_state.h"
+#include "media/present.h"
 #include "media/sprites.h"
 #include "media/testing.h"
 
@@ -19,10 +21,6 @@ constexpr int kFontSize = 13;
 constexpr int32_t kMaxSide = 16384;
 
 FramePacer pacer;
-// The software renderer's texture is a plain surface whose pixels stay as drawn from lock to
-// lock; other renderers may hand out fresh memory, so the back buffer's content is then unknown
-// after every flip.
-bool textureKeepsPixels = false;
 
 // The first font that fontconfig offers and SDL_ttf opens; without one, text is left out but
 // everything else works, and standard error says why.
@@ -36,45 +34,17 @@ FontPtr OpenTextFont()
     return nullptr;
 }
 
-// Points the back buffer at the texture's memory, or at the spare buffer where the texture
-// cannot be locked.
-void TakeTextureOrSpare(ScreenState& s)
+// Lets go of the window and the buffers; the screen is closed afterwards.
+void ForgetScreen(ScreenState& s)
 {
-    void* pixels = nullptr;
-    int pitchBytes = 0;
-    s.locked = SDL_LockTexture(s.texture.get(), nullptr, &pixels, &pitchBytes) == 0;
-    if (s.locked && pitchBytes % 4 == 0 && pitchBytes / 4 >= s.width) {
-        s.pixels = static_cast<uint32_t*>(pixels);
-        s.pitch = pitchBytes / 4;
-        return;
-    }
-    if (s.locked) SDL_UnlockTexture(s.texture.get());
-    s.locked = false;
-    s.spare.resize(static_cast<std::size_t>(s.width) * s.height);
-    s.pixels = s.spare.data();
-    s.pitch = s.width;
-}
-
-void TakeBackBuffer(ScreenState& s)
-{
-    const uint32_t* before = s.pixels;
-    TakeTextureOrSpare(s);
-    if (s.pixels != before || (s.locked && !textureKeepsPixels)) BackBufferUnknown();
-}
-
-// Hands the back buffer to the texture (unlocking uploads it where the texture lives on a
-// display card) and shows it scaled and letterboxed.
-void Present(ScreenState& s)
-{
-    if (s.locked) SDL_UnlockTexture(s.texture.get());
-    else SDL_UpdateTexture(s.texture.get(), nullptr, s.pixels, s.pitch * 4);
-    if (s.presenting) {
-        SDL_SetRenderDrawColor(s.renderer.get(), 0, 0, 0, 255);
-        SDL_RenderClear(s.renderer.get());
-        SDL_RenderCopy(s.renderer.get(), s.texture.get(), nullptr, nullptr);
-        SDL_RenderPresent(s.renderer.get());
-    }
-    TakeBackBuffer(s);
+    PresenterClose(s);
+    s.pixels = nullptr;
+    s.pitch = 0;
+    s.back = {};
+    s.front = {};
+    ChangedTilesResize(0, 0);
+    s.width = 0;
+    s.height = 0;
 }
 }
 
@@ -95,6 +65,9 @@ int32_t mediaStart()
     // Alt+Tab away should leave the full screen standing, as the focus rules expect.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The window surface is filled by the layer itself; SDL must not put a renderer (OpenGL on a
+    // software rasteriser, say) behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
     if (TTF_WasInit() || TTF_Init() == 0) s.font = OpenTextFont();
     spriteSetTransparentColor(-1, 0);
@@ -137,29 +110,13 @@ int32_t screenOpen(int32_t width, int32_t height, int32_t depth, std::string_vie
     if (!s.started || depth != 32 || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
         return 0;
     const std::string name = Cp1252ToUtf8(title);
-    // Placed over the whole desktop already, so that it covers the screen also where no window
-    // manager carries out the full-screen request (a bare X server).
-    SDL_Rect desktop{0, 0, width, height};
-    SDL_GetDisplayBounds(0, &desktop);
-    s.window.reset(SDL_CreateWindow(name.c_str(), desktop.x, desktop.y, desktop.w, desktop.h,
-                                    SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS));
-    if (s.window) s.renderer.reset(SDL_CreateRenderer(s.window.get(), -1, 0));
-    if (s.renderer && SDL_RenderSetLogicalSize(s.renderer.get(), width, height) == 0)
-        s.texture.reset(SDL_CreateTexture(s.renderer.get(), SDL_PIXELFORMAT_RGB888,
-                                          SDL_TEXTUREACCESS_STREAMING, width, height));
-    if (!s.texture) {
-        s.renderer.reset();
-        s.window.reset();
-        return 0;
-    }
-    // Without a graphics card the smooth scaling costs several copies of the screen per frame.
-    SDL_RendererInfo info{};
-    textureKeepsPixels = SDL_GetRendererInfo(s.renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    if (textureKeepsPixels) SDL_SetTextureScaleMode(s.texture.get(), SDL_ScaleModeNearest);
     s.width = width;
     s.height = height;
-    TakeBackBuffer(s);
-    for (int32_t y = 0; y < height; ++y) std::fill_n(s.pixels + static_cast<std::size_t>(y) * s.pitch, width, 0u);
+    if (!PresenterOpen(s, name.c_str())) {
+        ForgetScreen(s);
+        return 0;
+    }
+    BackBufferUnknown();
     SDL_ShowCursor(SDL_DISABLE);
     SDL_RaiseWindow(s.window.get());
     s.active = true;
@@ -169,7 +126,7 @@ int32_t screenOpen(int32_t width, int32_t height, int32_t depth, std::string_vie
     PumpEvents();
     KeyboardTakeHeldKeys();
     pacer.Reset();
-    Present(s);
+    PresenterShow(s, true);
     return 1;
 }
 
@@ -180,15 +137,7 @@ void screenClose()
     MouseRelease();
     KeyboardForgetKeys();
     BackBufferUnknown();
-    s.pixels = nullptr;
-    s.pitch = 0;
-    s.locked = false;
-    s.spare = {};
-    s.texture.reset();
-    s.renderer.reset();
-    s.window.reset();
-    s.width = 0;
-    s.height = 0;
+    ForgetScreen(s);
     s.active = false;
     s.outputTaken = false;
     s.drawing = false;
@@ -201,7 +150,7 @@ void screenFlip()
     s.drawing = false;
     s.outputTaken = false;
     if (s.started) PumpEvents();
-    if (s.window && s.active) Present(s);
+    if (s.window && s.active) PresenterShow(s, s.presenting);
     // Paced also while inactive or without a screen, so the game never runs faster.
     if (s.pacing) pacer.Wait();
 }
@@ -239,6 +188,25 @@ PixelView screenSurface()
     // Whoever holds the pixels may write anywhere.
     BackBufferUnknown();
     return PixelView{s.pixels, s.pitch, s.width, s.height};
+}
+
+PictureCanvas screenDrawPicture(int32_t sprite, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    ScreenState& s = Screen();
+    const uint64_t serial = SpriteSerial(sprite);
+    if (!s.window || serial == 0) return {};
+    PictureCanvas canvas{PixelView{s.pixels, s.pitch, s.width, s.height}, {}};
+    const bool covers = x <= 0 && y <= 0 && int64_t{x} + width >= s.width && int64_t{y} + height >= s.height;
+    const Picture picture{serial, x, y, width, height};
+    if (const std::vector<PixelRect>* over = covers ? BackBufferDrawnOver(picture) : nullptr) {
+        canvas.areas = *over;
+        BackBufferCopiedBack(picture);
+        return canvas;
+    }
+    canvas.areas.push_back(PixelRect{0, 0, s.width, s.height});
+    if (covers) BackBufferShows(picture);
+    else BackBufferUnknown();
+    return canvas;
 }
 
 uint32_t pixelOfColor(int32_t color)

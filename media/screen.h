@@ -4,6 +4,7 @@
 // All operations run on the game's main thread.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 // Starts the layer (video, events, default font, sprite table). Nonzero on success.
 int32_t mediaStart();
@@ -38,6 +39,24 @@ struct PixelView {
     int32_t height = 0;
 };
 PixelView screenSurface();
+
+struct PixelRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;   // exclusive
+    int32_t bottom = 0;  // exclusive
+};
+// The back buffer for the game's own drawing of a picture over the whole screen: the sprite
+// scaled into the rectangle (x, y, width, height), which must cover the screen, giving the
+// same pixels whenever drawn with the same arguments. areas are what the caller must draw
+// (through the view, at once, nothing else): the whole screen where the back buffer does not
+// show that picture, else only what was drawn over it since. Afterwards the back buffer counts
+// as showing the picture whole. Without a screen or sprite, pixels is null and areas empty.
+struct PictureCanvas {
+    PixelView view;
+    std::vector<PixelRect> areas;
+};
+PictureCanvas screenDrawPicture(int32_t sprite, int32_t x, int32_t y, int32_t width, int32_t height);
 
 // A colour red + green * 256 + blue * 65536 as a pixel of the screen's format, and back.
 uint32_t pixelOfColor(int32_t color);

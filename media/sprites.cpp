@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace {
 // Pixels are converted once, at load, to the screen's format, so every draw is a plain copy.
@@ -39,8 +40,10 @@ struct Sprite {
 constexpr int32_t kNumbers = 65536;
 // Handles lie far above the numbers, so that a handle never names a numbered sprite.
 constexpr int32_t kHandleBase = 0x100000;
-// What one bitmap may take: the file read whole (a 32-bit image of the largest size the decoder
-// takes is 16 MB), then at most 16 MB of pixels and as much again for the opaque runs.
+// What one bitmap may take: the file read whole (at most 32 MiB; a 32-bit image of the largest
+// size the decoder takes is 16 MiB) while it is decoded into at most 16 MiB of pixels; the file
+// is freed before the opaque runs are found, which take at most 16 MiB more (a checkerboard's).
+// A load thus holds at most 48 MiB at once, and a loaded bitmap at most 32 MiB.
 constexpr std::size_t kFileLimit = 32u << 20;
 
 std::vector<std::unique_ptr<Sprite>> numbered(64);
@@ -58,9 +61,12 @@ Sprite* Find(int32_t sprite)
 // Reads and decodes one bitmap file; may throw std::bad_alloc.
 std::unique_ptr<Sprite> LoadSprite(std::string_view fileName)
 {
-    const auto bytes = ReadWholeFile(fileName, kFileLimit);
-    if (!bytes) return nullptr;
-    auto image = DecodeBitmap(*bytes);
+    std::optional<BitmapImage> image;
+    {
+        const auto bytes = ReadWholeFile(fileName, kFileLimit);
+        if (!bytes) return nullptr;
+        image = DecodeBitmap(*bytes);
+    }
     if (!image) return nullptr;
     auto loaded = std::make_unique<Sprite>();
     loaded->pixels = std::move(image->pixels);
@@ -96,15 +102,16 @@ int32_t Draw(int32_t sprite, int32_t x, int32_t y, bool transparent)
     const uint32_t* src = s->pixels.data() + static_cast<std::size_t>(firstRow) * s->width;
     uint32_t* dst = screen.pixels + top * screen.pitch + left;
     const bool wholeScreen = !transparent && x == 0 && y == 0 && columns == W && rows == H;
+    const Picture picture{s->serial, 0, 0, s->width, s->height};
     if (wholeScreen) {
         // Drawn again over what it already shows: only the places drawn over since change.
-        if (const std::vector<PixelRect>* over = BackBufferDrawnOver(s->serial)) {
+        if (const std::vector<PixelRect>* over = BackBufferDrawnOver(picture)) {
             for (const PixelRect& r : *over)
                 for (int32_t row = r.top; row < r.bottom; ++row)
                     std::memcpy(screen.pixels + static_cast<std::size_t>(row) * screen.pitch + r.left,
                                 src + static_cast<std::size_t>(row) * s->width + firstColumn + r.left,
                                 static_cast<std::size_t>(r.right - r.left) * 4);
-            BackBufferShows(s->serial);
+            BackBufferCopiedBack(picture);
             return 1;
         }
     }
@@ -118,7 +125,7 @@ int32_t Draw(int32_t sprite, int32_t x, int32_t y, bool transparent)
         for (int64_t row = 0; row < rows; ++row, src += s->width, dst += screen.pitch)
             std::memcpy(dst, src + firstColumn, static_cast<std::size_t>(columns) * 4);
     }
-    if (wholeScreen) BackBufferShows(s->serial);
+    if (wholeScreen) BackBufferShows(picture);
     else BackBufferWritten(left, top, left + columns, top + rows);
     return 1;
 }
@@ -194,6 +201,12 @@ int32_t spriteHeight(int32_t sprite)
 int32_t spriteExists(int32_t sprite)
 {
     return Find(sprite) != nullptr ? 1 : 0;
+}
+
+uint64_t SpriteSerial(int32_t sprite)
+{
+    const Sprite* s = Find(sprite);
+    return s != nullptr ? s->serial : 0;
 }
 
 SpriteView spriteView(int32_t sprite)

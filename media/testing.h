@@ -16,15 +16,30 @@ void inputInjectMouseMotion(int32_t dx, int32_t dy);
 void inputInjectMouseButton(int32_t button, int32_t down, int32_t x = 0, int32_t y = 0);
 // The screen window gaining (1) or losing (0) the focus.
 void inputInjectFocus(int32_t gained);
+// The window system telling the screen window that its content was lost and must be drawn.
+void inputInjectExposed();
 // A close request to the window in front (the window frame's close button).
 void inputInjectCloseRequest();
 
 // 0 lets screenFlip return without waiting for the next frame slot (benchmarks).
 void screenSetPacing(int32_t on);
-// 0 lets screenFlip stop once the back buffer is handed to the texture, without drawing it
-// into the window (benchmarks: under the dummy driver that drawing is a software scaling into
-// a window nobody sees, work a display card does elsewhere).
+// 0 lets screenFlip stop once it has taken what changed since the last flip, without handing
+// it to the window (benchmarks: under the dummy driver that is a software scaling into a
+// window nobody sees). The next shown frame is drawn whole.
 void screenSetPresenting(int32_t on);
+
+// 1 makes screens opened later show the back buffer through SDL's renderer (a texture drawn
+// into the window) whatever renderer SDL offers; 0, the default, lets the cost choose.
+void screenForceRenderer(int32_t on);
+// How the open screen is shown: 0 through the window surface, 1 through a renderer, -1 no screen.
+int32_t screenPresentPath();
+// What the screen window shows, 0x00RRGGBB pixels of the whole window; empty without a screen.
+struct ShownImage {
+    std::vector<uint32_t> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+ShownImage screenShown();
 
 // Switches to a manual clock at the given tick, driven by the calling thread: its own sleeps and
 // each paced flip move the clock forward, other threads' sleeps wait until the clock has
@@ -51,5 +66,7 @@ struct SoundProbe {
     int64_t length = 0;      // bytes of the converted sound
 };
 SoundProbe soundProbe(int32_t number);
+// The converted samples of a loaded sound, as the mixer plays them; empty for none.
+std::vector<uint8_t> soundSamples(int32_t number);
 // Number of mixer channels playing anything.
 int32_t soundChannelsPlaying();

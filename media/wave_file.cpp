@@ -37,9 +37,9 @@ std::optional<WaveSound> ParseWave(std::span<const uint8_t> bytes)
         wave.format = static_cast<uint16_t>(U16(bytes, 20 + 24));
     }
 
-    const bool integer = wave.format == 1 && (wave.bitsPerSample == 8 || wave.bitsPerSample == 16 ||
-                                              wave.bitsPerSample == 32);
-    const bool floating = wave.format == 3 && wave.bitsPerSample == 32;
+    const uint16_t bits = wave.bitsPerSample;
+    const bool integer = wave.format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    const bool floating = wave.format == 3 && (bits == 32 || bits == 64);
     if (!integer && !floating) return std::nullopt;
     if (wave.channels < 1 || wave.channels > 8) return std::nullopt;
     if (wave.sampleRate < 1000 || wave.sampleRate > 384000) return std::nullopt;

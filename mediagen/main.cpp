@@ -1,12 +1,14 @@
 // mediagen: draws the game folder's files/ (run by the build), or a review picture of them.
 //   mediagen GAME_DIR                 writes GAME_DIR/files/
 //   mediagen --contact-sheet OUT.png  writes one picture of everything (.bmp for a bitmap)
+//   mediagen --icons THEME_DIR        writes the desktop icons into THEME_DIR/SIZExSIZE/apps/
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "mediagen/bmp_writer.h"
 #include "mediagen/contact_sheet.h"
+#include "mediagen/icon.h"
 #include "mediagen/media_set.h"
 #include "mediagen/png_writer.h"
 
@@ -26,6 +28,14 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    if (argc == 3 && std::string(argv[1]) == "--icons") {
+        std::string error;
+        if (!WriteIconTheme(argv[2], error)) {
+            std::fprintf(stderr, "mediagen: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (argc == 2 && argv[1][0] != '-') {
         std::string error;
         if (!WriteMediaFolder(argv[1], error)) {
@@ -34,6 +44,7 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: mediagen GAME_DIR\n       mediagen --contact-sheet OUT.png|OUT.bmp\n");
+    std::fprintf(stderr, "usage: mediagen GAME_DIR\n       mediagen --contact-sheet OUT.png|OUT.bmp\n"
+                         "       mediagen --icons THEME_DIR\n");
     return 2;
 }

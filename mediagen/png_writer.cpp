@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -36,15 +37,15 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
     PutBe32(out, Crc32(&out[start], out.size() - start));
 }
 
-}  // namespace
-
-std::vector<uint8_t> EncodePng(const Bitmap& b)
+// 8-bit pixels of `channels` bytes each (3: RGB, 4: RGBA), row by row from the top.
+std::vector<uint8_t> EncodePixels(int w, int h, int channels, const std::vector<uint8_t>& pixels)
 {
+    const size_t rowBytes = static_cast<size_t>(w) * channels;
     std::vector<uint8_t> raw;
-    raw.reserve(static_cast<size_t>(b.h) * (b.w * 3 + 1));
-    for (int y = 0; y < b.h; ++y) {
+    raw.reserve(static_cast<size_t>(h) * (rowBytes + 1));
+    for (int y = 0; y < h; ++y) {
         raw.push_back(0);  // no filter
-        raw.insert(raw.end(), b.At(0, y), b.At(0, y) + b.w * 3);
+        raw.insert(raw.end(), pixels.begin() + y * rowBytes, pixels.begin() + (y + 1) * rowBytes);
     }
     std::vector<uint8_t> z{0x78, 0x01};
     for (size_t pos = 0; pos < raw.size() || pos == 0;) {
@@ -68,11 +69,31 @@ std::vector<uint8_t> EncodePng(const Bitmap& b)
 
     std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;
-    PutBe32(header, static_cast<uint32_t>(b.w));
-    PutBe32(header, static_cast<uint32_t>(b.h));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
+    PutBe32(header, static_cast<uint32_t>(w));
+    PutBe32(header, static_cast<uint32_t>(h));
+    const uint8_t colourType = channels == 4 ? 6 : 2;  // RGBA or RGB, 8 bits each
+    header.insert(header.end(), {8, colourType, 0, 0, 0});
     Chunk(out, "IHDR", header);
     Chunk(out, "IDAT", z);
     Chunk(out, "IEND", {});
     return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodePng(const Bitmap& b)
+{
+    return EncodePixels(b.w, b.h, 3, b.rgb);
+}
+
+std::vector<uint8_t> EncodePngWithAlpha(const Canvas& c)
+{
+    std::vector<uint8_t> rgba;
+    rgba.reserve(c.px.size() * 4);
+    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    for (const Rgba& p : c.px) {
+        const float a = std::max(p.a, 1e-6f);  // the canvas is premultiplied, PNG is not
+        rgba.insert(rgba.end(), {byte(p.r / a), byte(p.g / a), byte(p.b / a), byte(p.a)});
+    }
+    return EncodePixels(c.w, c.h, 4, rgba);
 }

@@ -93,10 +93,10 @@ int32_t ftpChangeDirectory(int32_t number, const char* name)
     });
 }
 
-int32_t ftpDownload(int32_t number, const char* remoteName, const char* localName,
-                    int32_t background)
+namespace {
+
+int32_t StartDownload(int32_t number, const char* remoteName, TransferTarget target, int32_t background)
 {
-    if (!remoteName || !localName) return 0;
     std::shared_ptr<FtpConnection> connection = FindConnection(number);
     if (!connection) return 0;
 
@@ -104,14 +104,14 @@ int32_t ftpDownload(int32_t number, const char* remoteName, const char* localNam
     connection->transferStatus.store(-1);
     if (connection->download.joinable()) connection->download.join();  // an earlier one, ended
     if (background == 0) {
-        int32_t result = RunTransfer(*connection, remoteName, localName);
+        int32_t result = RunTransfer(*connection, remoteName, target);
         connection->busy.release();
         return result;
     }
     try {
         connection->download = std::thread(
-            [connection, remote = std::string(remoteName), local = std::string(localName)] {
-                RunTransfer(*connection, remote.c_str(), local.c_str());
+            [connection, remote = std::string(remoteName), target = std::move(target)] {
+                RunTransfer(*connection, remote.c_str(), target);
                 connection->busy.release();
             });
     } catch (const std::system_error&) {
@@ -121,6 +121,21 @@ int32_t ftpDownload(int32_t number, const char* remoteName, const char* localNam
         return 0;
     }
     return 1;
+}
+
+}  // namespace
+
+int32_t ftpDownload(int32_t number, const char* remoteName, const char* localName,
+                    int32_t background)
+{
+    if (!remoteName || !localName) return 0;
+    return StartDownload(number, remoteName, TransferTarget{localName, {}}, background);
+}
+
+int32_t ftpDownloadInto(int32_t number, const char* remoteName, DownloadTarget target, int32_t background)
+{
+    if (!remoteName || target.file < 0) return 0;
+    return StartDownload(number, remoteName, TransferTarget{"", target}, background);
 }
 
 int32_t ftpIsOpen(int32_t number)

@@ -36,15 +36,31 @@ int32_t ftpOpen(int32_t number, const char* server, const char* user, const char
 int32_t ftpMakeDirectory(int32_t number, const char* name);
 // "CWD " name, or "CDUP" when name is exactly "..", expecting 250.
 int32_t ftpChangeDirectory(int32_t number, const char* name);
-// Fetches remoteName into the local file localName ("TYPE I", "PASV", "RETR "). The local file
-// is created only after the server accepted RETR; a broken transfer leaves what arrived. The
-// data goes to the port the "PASV" reply names on the control connection's server (not to
-// the address the reply names). Complete only when the server's final reply is a 2xx one. A
-// remote name holding CR or LF fails the transfer before anything is sent.
+// Fetches remoteName into the local file localName ("TYPE I", "SIZE", "PASV", "RETR "). The local
+// file is created only after the server accepted RETR; a broken transfer leaves what arrived.
+// The data goes to the port the "PASV" reply names on the control connection's server (not to
+// the address the reply names). Complete only when the server's final reply is a 2xx one and,
+// where the server announced the size (a "213" reply to SIZE, or "(N bytes)" in the reply to
+// RETR), the file holds exactly that many bytes. A transfer that brings less than 1 KiB a second
+// over a whole time limit fails; after a failed transfer the final reply is not awaited and the
+// control connection is closed (the number stays open, but its commands fail). A remote name
+// holding CR or LF fails the transfer before anything is sent.
 // background 0: runs here and returns 1 on success, else 0. Otherwise starts a thread and
 // returns 1 at once (0 if the thread could not start); watch transferStatus for the end.
 int32_t ftpDownload(int32_t number, const char* remoteName, const char* localName,
                     int32_t background);
+
+// The file a download writes into when the caller holds it open, and how much it may bring.
+struct DownloadTarget {
+    int file = -1;            // written from its offset on; the caller keeps and closes it
+    int64_t sizeLimit = -1;   // the most bytes it may bring; -1 for no limit
+    // At the limit: false fails the transfer at once (and a larger announced size fails it before
+    // RETR); true ends it as finished with the first sizeLimit bytes, the rest not fetched.
+    bool keepHead = false;
+};
+// The same as ftpDownload, into the caller's open file; fails when target.file is not open.
+int32_t ftpDownloadInto(int32_t number, const char* remoteName, DownloadTarget target, int32_t background);
+
 // Nonzero while the number holds an open connection (even one the server has dropped).
 int32_t ftpIsOpen(int32_t number);
 // Closes the control connection without sending anything. A running background download on

@@ -20,10 +20,10 @@ void Fail(const char* why)
 }
 }
 
-void EnterGameFolder()
+void EnterGameFolder(const char* videoDriver)
 {
-    static const bool entered = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    static const bool entered = [videoDriver] {
+        setenv("SDL_VIDEODRIVER", videoDriver, 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         EnterGameFolderCopy();
         std::ofstream("Data.krm", std::ios::binary) << EncodeText("2", codecKey) << "\r\n";

@@ -1,11 +1,12 @@
 #pragma once
 // The game as a player starts it, for the benchmarks: a working folder with the game's own
-// generated media files and a "Data.krm" that chooses 1680 x 1050, the dummy drivers, and the
+// generated media files and a "Data.krm" that chooses 1680 x 1050, SDL's drivers, and the
 // game's start-up with the name dialog answered at once.
 #include <cstdint>
 
-// Makes the working folder the current folder (once per process) and sets the dummy drivers.
-void EnterGameFolder();
+// Makes the working folder the current folder (once per process) and sets the video driver
+// (at the first call) and the dummy audio driver.
+void EnterGameFolder(const char* videoDriver = "dummy");
 // Queues Enter for the name dialog that start-up is about to show.
 void AnswerNameDialog();
 // The game's start-up up to its title loop, unless a 1680 x 1050 game is already started.

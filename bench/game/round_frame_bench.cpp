@@ -1,6 +1,6 @@
 // The round frame as the game's round loop makes it (RoundFrame: input, background, HUD, red dot
-// and crosshair twice, the enemy passes with 60 hit-point labels and 60 enemies, the flip's
-// upload) at 1680 x 1050, pacing and the software scaling into the window left out. The layer
+// and crosshair twice, the enemy passes with 60 hit-point labels and 60 enemies, the flip taking
+// the changed tiles) at 1680 x 1050, pacing and the showing in the window left out. The layer
 // copies back only the places the previous frame drew over the background; whole_background:1
 // makes it copy the whole background in every frame, as in the first frame of the round.
 #include "copy_reference.h"

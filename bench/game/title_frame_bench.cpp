@@ -1,7 +1,8 @@
 // The title frame as the game's title loop makes it (TitleFrame: input, TitleMenu with the
-// stretched background, buttons and pointer, the flip's upload) at 1680 x 1050, the pointer
-// moving over the menu, pacing and the software scaling into the window left out. Beside it
-// the stretched drawing alone at each screen size, shrinking and enlarging.
+// stretched background redrawn where the last frame drew over it, buttons and pointer, the flip
+// taking the changed tiles) at 1680 x 1050, the pointer moving over the menu, pacing and the
+// showing in the window left out. Beside it the stretched drawing alone, whole, at each screen
+// size, shrinking and enlarging.
 #include "copy_reference.h"
 #include "game/game_state.h"
 #include "game/stretched_sprite.h"
@@ -59,6 +60,10 @@ void BM_StretchedBackground(benchmark::State& state)
     const double copyBefore = BackBufferCopyNs();
     std::vector<double> times;
     for (auto _ : state) {
+        // Drawn whole each time: the layer forgets that the screen shows it already, as after
+        // any drawing of the game's own (else an opaque background over the whole screen
+        // redraws only what was drawn over it since).
+        screenSurface();
         const auto t0 = Clock::now();
         DisplayStretchedSprite(menuImages.menuBackground, 0, 0, width, height, transparent);
         const double seconds = Seconds(t0, Clock::now());

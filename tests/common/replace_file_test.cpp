@@ -1,6 +1,7 @@
 #include "common/replace_file.h"
 
 #include "common/text_file.h"
+#include "common/write_all.h"
 #include "fixed_random.h"
 #include "file_size_limit.h"
 #include "unprivileged.h"
@@ -129,13 +130,13 @@ TEST_F(ReplaceFileTest, NothingAtATemporaryNameIsTouched)
     std::vector<std::string> names;
     for (const uint64_t value : {0x111111111111ull, 0x222222222222ull, 0x333333333333ull}) {
         fixedRandom = {value};
-        const std::string temporary = CreateTemporaryBeside(path);
-        ASSERT_NE(temporary, "");
-        EXPECT_EQ(fs::path(temporary).parent_path(), dir) << "beside the file";
-        const std::string name = fs::path(temporary).filename().string();
+        HeldTemporary temporary = CreateTemporaryBeside(path);
+        ASSERT_TRUE(temporary);
+        EXPECT_EQ(fs::path(temporary.name()).parent_path(), dir) << "beside the file";
+        const std::string name = fs::path(temporary.name()).filename().string();
         EXPECT_EQ(name.rfind(".DataG.krm.", 0), 0u) << name;
         EXPECT_EQ(name.substr(name.size() - 4), ".tmp") << name;
-        RemoveTemporary(temporary);
+        temporary.Remove();
         names.push_back(name);
     }
     EXPECT_EQ(Names(), std::set<std::string>{});
@@ -165,7 +166,7 @@ TEST_F(ReplaceFileTest, NothingAtATemporaryNameIsTouched)
     EXPECT_EQ(Get("DataG.krm"), "new record");
     EXPECT_EQ(Get("target"), "the link's target");
     fixedRandom = std::deque<uint64_t>(100, 0x111111111111ull);
-    EXPECT_EQ(CreateTemporaryBeside(path), "");
+    EXPECT_FALSE(CreateTemporaryBeside(path));
 }
 
 TEST_F(ReplaceFileTest, TwoWritersAtOnceLeaveOneWholeVersion)
@@ -258,7 +259,7 @@ TEST_F(ReplaceFileTest, PermissionRules)
         }
     }
     ::chmod(dir.c_str(), 0500);
-    EXPECT_EQ(CreateTemporaryBeside(path), "") << "no temporary in a read-only folder";
+    EXPECT_FALSE(CreateTemporaryBeside(path)) << "no temporary in a read-only folder";
     ::chmod(dir.c_str(), 0700);
 }
 
@@ -314,14 +315,12 @@ TEST_F(ReplaceFileTest, ADownloadedProgramIsCommitted)
 {
     const Umask mask(022);
     const std::string program = (dir / "KROM").string();
-    // Written as a download would write it: through a text file number, then committed.
+    // Written as a download writes it: through the descriptor that made it, then committed.
     const auto download = [&](const std::string& bytes) {
-        const std::string temporary = CreateTemporaryBeside(program);
-        EXPECT_EQ(Mode(fs::path(temporary).filename().string()), 0600u) << "nobody else reads it half-written";
-        EXPECT_EQ(fileCreate(1, temporary), 1);
-        fileWrite(1, bytes);
-        EXPECT_EQ(fileClose(1), 1);
-        return CommitTemporary(temporary, program, 0755);
+        HeldTemporary temporary = CreateTemporaryBeside(program);
+        EXPECT_EQ(Mode(fs::path(temporary.name()).filename().string()), 0600u) << "nobody else reads it half-written";
+        EXPECT_TRUE(WriteAll(temporary.fd(), bytes.data(), bytes.size()));
+        return CommitTemporary(std::move(temporary), program, 0755);
     };
     EXPECT_EQ(download("program one"), 1);  // a new program file gets the mode asked for
     EXPECT_EQ(Get("KROM"), "program one");
@@ -336,20 +335,56 @@ TEST_F(ReplaceFileTest, ADownloadedProgramIsCommitted)
 
     // Failures leave the program and remove the temporary.
     fs::create_directory(dir / "folder");
-    std::string temporary = CreateTemporaryBeside((dir / "folder").string());
-    ASSERT_NE(temporary, "");
-    EXPECT_EQ(CommitTemporary(temporary, (dir / "folder").string(), 0755), 0);
+    HeldTemporary temporary = CreateTemporaryBeside((dir / "folder").string());
+    ASSERT_TRUE(temporary);
+    EXPECT_EQ(CommitTemporary(std::move(temporary), (dir / "folder").string(), 0755), 0);
     EXPECT_TRUE(fs::is_directory(dir / "folder"));
-    EXPECT_EQ(CommitTemporary((dir / ".KROM.missing.tmp").string(), program, 0755), 0);
-    temporary = CreateTemporaryBeside(program);
-    RemoveTemporary(temporary);
+    EXPECT_EQ(CommitTemporary(HeldTemporary(), program, 0755), 0);
+    { HeldTemporary dropped = CreateTemporaryBeside(program); }  // gone with its holder
     EXPECT_EQ(Names(), (std::set<std::string>{"KROM", "folder"}));
     EXPECT_EQ(Get("KROM"), "program two");
+}
 
-    // A symlink given as the temporary is not followed and not committed.
-    fs::create_symlink(dir / "KROM", dir / ".KROM.link.tmp");
-    EXPECT_EQ(CommitTemporary((dir / ".KROM.link.tmp").string(), (dir / "other").string(), 0755), 0);
-    EXPECT_FALSE(fs::exists(dir / "other"));
+// Whoever can write the folder may put a symlink at the temporary's name while it is written:
+// the bytes still go to the temporary's own file, the link's target is never touched, and a
+// temporary no longer at its name is not committed.
+TEST_F(ReplaceFileTest, ASymlinkPutAtTheTemporarysNameIsNeverFollowed)
+{
+    const std::string program = (dir / "KROM").string();
+    Put("KROM", "old program");
+    Put("victim", "the victim's bytes");
+    HeldTemporary temporary = CreateTemporaryBeside(program);
+    ASSERT_TRUE(temporary);
+    fs::remove(temporary.name());
+    fs::create_symlink(dir / "victim", temporary.name());
+    EXPECT_TRUE(WriteAll(temporary.fd(), "server bytes", 12));
+    EXPECT_EQ(CommitTemporary(std::move(temporary), program, 0755), 0);
+    EXPECT_EQ(Get("victim"), "the victim's bytes");
+    EXPECT_EQ(Get("KROM"), "old program");
+}
+
+// A writer killed half-way leaves its temporary; the next sweep removes it, but never one that
+// a running writer holds, nor a file that only looks alike.
+TEST_F(ReplaceFileTest, SweepRemovesOnlyUnheldTemporaries)
+{
+    const std::string program = (dir / "KROM").string();
+    Put("KROM", "program");
+    HeldTemporary held = CreateTemporaryBeside(program);
+    ASSERT_TRUE(held);
+    const std::string heldName = fs::path(held.name()).filename().string();
+    Put(".KROM.0123456789ab.tmp", "left by a killed writer", 0600);
+    Put(".KROM.0123456789AB.tmp", "not a name the writer makes");
+    Put(".KROM.tmp", "not a name the writer makes");
+    Put(".DataG.krm.0123456789ab.tmp", "another file's temporary");
+    fs::create_symlink(dir / "KROM", dir / ".KROM.ba9876543210.tmp");
+    SweepTemporaries(program);
+    EXPECT_EQ(Names(), (std::set<std::string>{"KROM", heldName, ".KROM.0123456789AB.tmp", ".KROM.tmp",
+                                              ".DataG.krm.0123456789ab.tmp", ".KROM.ba9876543210.tmp"}));
+    held.Remove();
+    Put(heldName, "its writer was killed", 0600);
+    SweepTemporaries(program);
+    EXPECT_FALSE(fs::exists(dir / heldName));
+    EXPECT_EQ(Get("KROM"), "program");
 }
 
 TEST_F(ReplaceFileTest, SystemNamesWithBackslashes)
@@ -357,9 +392,9 @@ TEST_F(ReplaceFileTest, SystemNamesWithBackslashes)
     // The temporary's name is a system name in the same folder as the file's.
     fs::create_directory(dir / "sub");
     const std::string name = dir.string() + "\\sub\\LocVersion.txt";
-    const std::string temporary = CreateTemporaryBeside(name);
-    ASSERT_EQ(temporary.rfind(dir.string() + "\\sub\\.LocVersion.txt.", 0), 0u) << temporary;
-    EXPECT_EQ(CommitTemporary(temporary, name, 0644), 1);
+    HeldTemporary temporary = CreateTemporaryBeside(name);
+    ASSERT_EQ(temporary.name().rfind(dir.string() + "\\sub\\.LocVersion.txt.", 0), 0u) << temporary.name();
+    EXPECT_EQ(CommitTemporary(std::move(temporary), name, 0644), 1);
     EXPECT_TRUE(fs::is_regular_file(dir / "sub" / "LocVersion.txt"));
     EXPECT_EQ(ReplaceFileWhole(name, "2.0"), 1);
     EXPECT_EQ(Get("sub/LocVersion.txt"), "2.0");

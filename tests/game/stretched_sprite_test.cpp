@@ -136,6 +136,56 @@ TEST_F(StretchedSprite, SamePixelsAsOneDivisionPerPixel)
     }
 }
 
+// The title menu's background: an opaque picture over the whole screen, drawn again every frame
+// after buttons, pointer and texts were drawn over it. Drawn again it redraws only those places,
+// and must then give the back buffer of a fresh drawing over whatever was there, every time.
+TEST_F(StretchedSprite, DrawnAgainOverTheWholeScreenGivesAFreshDrawing)
+{
+    std::mt19937 random(5);
+    const auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    std::vector<uint32_t> colours(37 * 23);
+    for (uint32_t& c : colours) c = static_cast<uint32_t>(between(1, 0xFFFFFF));
+    folder.Write("back.bmp", BuildBitmap(37, 23, 24, colours));
+    const int32_t back = spriteLoad(-1, "back.bmp", 0);
+    ASSERT_NE(back, 0);
+    struct Place {
+        int32_t x, y, width, height;
+    };
+    // The screen's own size, and cut off on every side.
+    for (const Place& p : {Place{0, 0, 800, 600}, Place{-7, -3, 815, 611}}) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y << " " << p.width << "x" << p.height);
+        const auto fresh = [&] {
+            const PixelView v = screenSurface();  // the layer forgets what the buffer shows
+            std::fill_n(v.pixels, static_cast<std::size_t>(v.pitch) * v.height, 0x123456u);
+            EXPECT_EQ(DisplayStretchedSprite(back, p.x, p.y, p.width, p.height, 0), 1);
+            const PixelView drawn = screenSurface();
+            return std::vector<uint32_t>(drawn.pixels, drawn.pixels + static_cast<std::size_t>(drawn.pitch) * drawn.height);
+        };
+        const std::vector<uint32_t> expected = fresh();
+        ASSERT_EQ(DisplayStretchedSprite(back, p.x, p.y, p.width, p.height, 0), 1);
+        for (int frame = 0; frame < 60; ++frame) {
+            SCOPED_TRACE(frame);
+            for (int i = between(0, 6); i > 0; --i) {
+                if (between(0, 1) == 0) {
+                    spriteDraw(sprite, between(-2, 800), between(-2, 600));
+                } else {
+                    drawStart(screenDrawingOutput());
+                    drawText(between(-20, 790), between(-10, 595), std::to_string(frame));
+                    drawCircle(between(0, 800), between(0, 600), between(1, 30));
+                    drawStop();
+                }
+            }
+            if (frame % 5 == 0) DisplayStretchedSprite(sprite, between(0, 700), between(0, 500), 50, 40, 1);
+            if (frame % 7 == 0) screenFlip();
+            ASSERT_EQ(DisplayStretchedSprite(back, p.x, p.y, p.width, p.height, 0), 1);
+            const PixelView v = screenSurface();
+            ASSERT_TRUE(std::equal(expected.begin(), expected.end(), v.pixels));
+            // screenSurface made the layer forget: draw once more so the next frame redraws in part.
+            ASSERT_EQ(DisplayStretchedSprite(back, p.x, p.y, p.width, p.height, 0), 1);
+        }
+    }
+}
+
 TEST_F(StretchedSprite, NothingWithoutSpriteOrScreen)
 {
     EXPECT_EQ(DisplayStretchedSprite(9999, 0, 0, 10, 10, 0), 0);

@@ -53,7 +53,7 @@ bool KeyDown(const std::string& displayName, const std::string& key)
 }
 }
 
-XDisplay::XDisplay()
+XDisplay::XDisplay(const std::string& screen)
 {
     int ready[2];
     if (pipe(ready) != 0) return;
@@ -63,7 +63,7 @@ XDisplay::XDisplay()
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, ready[0]);
-    server_ = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset", "-ardelay", "60000"}, "",
+    server_ = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset", "-ardelay", "60000"}, "",
                     &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(ready[1]);

@@ -6,8 +6,9 @@
 
 class XDisplay {
 public:
-    // Starts Xvfb on a free display number of its own choosing; empty name() when it cannot.
-    XDisplay();
+    // Starts Xvfb on a free display number of its own choosing, with one screen of the given
+    // size and depth; empty name() when it cannot.
+    explicit XDisplay(const std::string& screen = "1024x768x24");
     ~XDisplay();
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;

@@ -4,6 +4,7 @@
 #include "launcher/update_progress.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,11 +23,13 @@ public:
     bool cancelOnProgramBytes = false;
     std::string cancelOnShowing;  // a status line or file name; "" for none
     bool visible = false;
+    std::function<void(const Shown&)> onShow;  // called with each Show, for a test to act then
 
     void Show(const std::string& fileName, int64_t bytes) override
     {
         shown.push_back({fileName, bytes, ""});
         visible = true;
+        if (onShow) onShow(shown.back());
     }
     void ShowStatus(const std::string& text) override
     {

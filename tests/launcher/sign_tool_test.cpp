@@ -56,19 +56,32 @@ TEST(SignTool, KeygenSignVerify)
     EXPECT_EQ(Tool("public " + keyFile).out, keygen.out);
 
     const std::string program = folder / "KROM";
+    const std::string version = folder / "Version.txt";
     WriteBytes(program, PatternBytes(5000));
-    const ToolRun sign = Tool("sign " + keyFile + " " + program);
+    WriteBytes(version, "3\r\n");
+    const ToolRun sign = Tool("sign " + keyFile + " " + program + " " + version);
     EXPECT_EQ(sign.exitCode, 0);
     EXPECT_EQ(sign.out, program + ".sig\n");
     EXPECT_EQ(ReadBytes(program + ".sig").size(), 64u);
-    EXPECT_EQ(Tool("verify " + publicKey + " " + program).exitCode, 0);
-    EXPECT_EQ(CheckSignatureFiles(publicKey, program, program + ".sig"), SignatureCheck::valid);
+    const ToolRun verify = Tool("verify " + publicKey + " " + program + " " + version);
+    EXPECT_EQ(verify.exitCode, 0);
+    EXPECT_EQ(verify.out, program + " version 3: signature valid\n");
+    EXPECT_EQ(CheckSignatureFiles(publicKey, "3", program, program + ".sig"), SignatureCheck::valid);
 
     WriteBytes(program, PatternBytes(5000, 2));
-    EXPECT_EQ(Tool("verify " + publicKey + " " + program).exitCode, 1);
+    EXPECT_EQ(Tool("verify " + publicKey + " " + program + " " + version).exitCode, 1);
     // Signing again replaces the old signature.
-    EXPECT_EQ(Tool("sign " + keyFile + " " + program).exitCode, 0);
-    EXPECT_EQ(Tool("verify " + publicKey + " " + program).exitCode, 0);
+    EXPECT_EQ(Tool("sign " + keyFile + " " + program + " " + version).exitCode, 0);
+    EXPECT_EQ(Tool("verify " + publicKey + " " + program + " " + version).exitCode, 0);
+    // Another version over the same program is not what was signed.
+    WriteBytes(version, "4\r\n");
+    EXPECT_EQ(Tool("verify " + publicKey + " " + program + " " + version).exitCode, 1);
+    // A version file without a version signs nothing.
+    for (const std::string& empty : {std::string(), std::string("\r\n"), std::string(70000, '7')}) {
+        WriteBytes(version, empty);
+        EXPECT_EQ(Tool("sign " + keyFile + " " + program + " " + version).exitCode, 1);
+    }
+    EXPECT_EQ(Tool("sign " + keyFile + " " + program + " " + (folder / "missing.txt")).exitCode, 1);
 }
 
 TEST(SignTool, NeverOverwritesAKey)
@@ -88,23 +101,25 @@ TEST(SignTool, ADamagedKeyFileSignsNothing)
     ASSERT_EQ(Tool("keygen " + keyFile).exitCode, 0);
     const std::string key = ReadBytes(keyFile);
     const std::string program = folder / "KROM";
+    const std::string version = folder / "Version.txt";
     WriteBytes(program, "program");
+    WriteBytes(version, "1");
     for (const std::string& damaged : {key.substr(0, 63), key + "\n", std::string(), [&] {
              std::string flipped = key;
              flipped[40] = static_cast<char>(flipped[40] ^ 1);  // the public half no longer matches
              return flipped;
          }()}) {
         WriteBytes(keyFile, damaged);
-        EXPECT_EQ(Tool("sign " + keyFile + " " + program).exitCode, 1);
+        EXPECT_EQ(Tool("sign " + keyFile + " " + program + " " + version).exitCode, 1);
         EXPECT_EQ(Tool("public " + keyFile).exitCode, 1);
         EXPECT_FALSE(fs::exists(program + ".sig"));
     }
-    EXPECT_EQ(Tool("sign " + (folder / "missing.key") + " " + program).exitCode, 1);
+    EXPECT_EQ(Tool("sign " + (folder / "missing.key") + " " + program + " " + version).exitCode, 1);
 }
 
 TEST(SignTool, WrongUseShowsTheUsage)
 {
-    for (const char* arguments : {"", "keygen", "sign onlyKey", "verify a b c", "make k"})
+    for (const char* arguments : {"", "keygen", "sign onlyKey", "sign key program", "verify a b", "verify a b c d", "make k"})
         EXPECT_EQ(Tool(arguments).exitCode, 2) << arguments;
 }
 
@@ -117,8 +132,10 @@ TEST(SignTool, FilesItMayNotTouchFailCleanly)
     const ToolRun keygen = Tool("keygen " + keyFile);
     ASSERT_EQ(keygen.exitCode, 0);
     const std::string program = folder / "KROM";
+    const std::string version = folder / "Version.txt";
     WriteBytes(program, "program");
-    ASSERT_EQ(Tool("sign " + keyFile + " " + program).exitCode, 0);
+    WriteBytes(version, "1");
+    ASSERT_EQ(Tool("sign " + keyFile + " " + program + " " + version).exitCode, 0);
     fs::permissions(program, fs::perms::owner_read | fs::perms::owner_write);
 
     // Someone else can neither read the key nor make one in this folder, nor read the program. They
@@ -129,6 +146,6 @@ TEST(SignTool, FilesItMayNotTouchFailCleanly)
     EXPECT_EQ(Tool("keygen " + (folder / "theirs.key"), asNobody, tool).exitCode, 1);
     EXPECT_FALSE(fs::exists(folder / "theirs.key"));
     EXPECT_EQ(Tool("public " + keyFile, asNobody, tool).exitCode, 1);
-    EXPECT_EQ(Tool("verify " + keygen.out.substr(0, 64) + " " + program, asNobody, tool).exitCode, 1);
-    EXPECT_EQ(Tool("verify " + keygen.out.substr(0, 64) + " " + program).exitCode, 0);
+    EXPECT_EQ(Tool("verify " + keygen.out.substr(0, 64) + " " + program + " " + version, asNobody, tool).exitCode, 1);
+    EXPECT_EQ(Tool("verify " + keygen.out.substr(0, 64) + " " + program + " " + version).exitCode, 0);
 }

@@ -20,11 +20,12 @@ struct TestKey {
         publicKey = *made;
     }
 
-    // Writes the program and its signature file beside it (path + ".sig").
-    void SignedProgram(const std::string& path, const std::string& bytes) const
+    // Writes the program and its signature file beside it (path + ".sig"), signed together with
+    // the version text of the version file, which must exist.
+    void SignedProgram(const std::string& path, const std::string& bytes, const std::string& versionFile) const
     {
         WriteBytes(path, bytes);
         std::string error;
-        if (!SignProgramFile(keyFile, path, error)) throw std::runtime_error(error);
+        if (!SignUpdateFiles(keyFile, path, versionFile, error)) throw std::runtime_error(error);
     }
 };

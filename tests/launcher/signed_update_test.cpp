@@ -38,6 +38,7 @@ public:
     const std::string remote = server / updateFolder;
     const std::string remoteProgram = remote + "/" + gameProgramName;
     const std::string remoteSignature = remoteProgram + signatureSuffix;
+    const std::string remoteVersion = remote + "/" + remoteVersionFileName;
     std::unique_ptr<LocalFtpServer> ftp;
     WorkFolder work;                        // the game folder, the working folder
     FakeBoxes boxes;
@@ -47,8 +48,8 @@ public:
     void SetUp() override
     {
         fs::create_directories(remote);
-        WriteBytes(remote + "/" + remoteVersionFileName, "2\r\n");
-        maker.SignedProgram(remoteProgram, newProgram);
+        WriteBytes(remoteVersion, "2\r\n");
+        maker.SignedProgram(remoteProgram, newProgram, remoteVersion);
         ftp = std::make_unique<LocalFtpServer>(server.path().string());
         ftpUseTimeLimitForTesting(std::chrono::seconds(5));
         ftpUsePortForTesting(ftp->port());
@@ -117,8 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
                   WriteBytes(t.remoteProgram, altered);
               }},
         Offer{"signedByAnotherKey",
-              [](SignedUpdate& t) { TestKey(t.keys, "other.key").SignedProgram(t.remoteProgram, newProgram); }},
+              [](SignedUpdate& t) { TestKey(t.keys, "other.key").SignedProgram(t.remoteProgram, newProgram, t.remoteVersion); }},
         Offer{"noSignature", [](SignedUpdate& t) { fs::remove(t.remoteSignature); }},
+        // The signed program offered as another version than the one it was signed with.
+        Offer{"anotherVersionOverTheSignedProgram", [](SignedUpdate& t) { WriteBytes(t.remoteVersion, "7\r\n"); }},
+        Offer{"theVersionWrittenOtherwise", [](SignedUpdate& t) { WriteBytes(t.remoteVersion, "02\r\n"); }},
         Offer{"signatureOneByteShort",
               [](SignedUpdate& t) { WriteBytes(t.remoteSignature, ReadBytes(t.remoteSignature).substr(1)); }},
         Offer{"signatureOneByteLong",
@@ -131,6 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
                   fs::create_directory(t.remoteSignature);
               }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The maker's way back from a bad release: a lower version, signed, installs like a higher one.
+TEST_F(SignedUpdate, ALowerVersionSignedByTheMakerInstalls)
+{
+    PutFile(localVersionFileName, "3");
+    EXPECT_EQ(Check(maker.publicKey), UpdateResult::replaced);
+    EXPECT_EQ(FileBytes(gameProgramName), newProgram);
+    EXPECT_EQ(FileBytes(localVersionFileName), "2");
+}
 
 TEST_F(SignedUpdate, AKeyThatIsNoKeyRefusesEveryProgram)
 {

@@ -1,6 +1,7 @@
 // The update check end to end, in a working folder of its own, against Debian's pyftpdlib and,
 // for a cut and a slow transfer, the scripted server: what it fetches, which files it changes,
 // which box it shows.
+#include "launcher/await_step.h"
 #include "launcher/update_check.h"
 
 #include "fake_boxes.h"
@@ -9,8 +10,10 @@
 #include "launcher/game_program.h"
 #include "launcher/record_panel.h"
 #include "launcher/update_progress.h"
+#include "launcher/version_text.h"
 #include "local_ftp_server.h"
 #include "scripted_server.h"
+#include "signed_files.h"
 #include "temp_folder.h"
 #include "unprivileged.h"
 #include "update_fixture.h"
@@ -22,6 +25,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -176,6 +180,39 @@ TEST_F(RealUpdateServer, NoVersionChangesNothing)
     }
 }
 
+// The first line is the version, whatever follows it, and a byte-order mark that an editor put
+// before the number is no part of it.
+TEST_F(RealUpdateServer, VersionFilesAsEditorsWriteThem)
+{
+    struct Case {
+        const char* what;
+        std::string remote;
+        std::string local;
+        UpdateResult result;
+    };
+    const Case cases[] = {
+        {"release notes far beyond the limit", "7\r\n" + std::string(100 * 1024, 'n'), "5", UpdateResult::replaced},
+        {"a byte-order mark before the new version", "\xEF\xBB\xBF" "7\r\n", "5", UpdateResult::replaced},
+        {"a byte-order mark before the same version", "\xEF\xBB\xBF" "5\r\n", "5", UpdateResult::upToDate},
+        {"a byte-order mark in LocVersion.txt", "5\r\n", "\xEF\xBB\xBF" "5\r\n", UpdateResult::upToDate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkFolder caseFolder;
+        fs::remove_all(root.path() / updateFolder);
+        Serve(c.remote, "new program");
+        Installed(c.local);
+        EXPECT_EQ(Check(), c.result);
+        const bool replaced = c.result == UpdateResult::replaced;
+        EXPECT_EQ(FileBytes(localVersionFileName), replaced ? "7" : "5");
+        EXPECT_EQ(FileBytes(gameProgramName), replaced ? "new program" : oldProgram);
+        EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
+        boxes.shown.clear();
+        networkStop();
+        server.reset();
+    }
+}
+
 // A new folder on the server: the check makes it ("MKD ") and finds nothing in it.
 TEST_F(RealUpdateServer, MakesTheRemoteFolder)
 {
@@ -256,6 +293,35 @@ TEST_F(RealUpdateServer, FolderRefusals)
     }
 }
 
+// Both files or neither: when "LocVersion.txt" can't be written, the new program is not put in
+// place either, and the check says it failed (else every later check would fetch it again).
+TEST_F(RealUpdateServer, AVersionFileThatCantBeWrittenKeepsTheOldProgram)
+{
+    fs::current_path("/");
+    if (!RunningUnprivileged()) return;
+    WorkFolder unprivileged;
+    Serve("6", "new program");
+    Installed("5");
+    fs::permissions(localVersionFileName, fs::perms(0444));
+    EXPECT_EQ(Check(), UpdateResult::failed);
+    EXPECT_EQ(OnlyBox(), updateFailedText);
+    EXPECT_EQ(FileBytes(gameProgramName), oldProgram);
+    EXPECT_EQ(FileBytes(localVersionFileName), "5");
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
+}
+
+// What a launcher killed during a check left behind goes with the next check.
+TEST_F(RealUpdateServer, TheNextCheckSweepsAKilledChecksTemporaries)
+{
+    Serve("5", "new program");
+    Installed("5");
+    const std::set<std::string> leftovers = {".KROM.0123456789ab.tmp", ".OnVersion.txt.00000000abcd.tmp",
+                                             ".LocVersion.txt.ffffffffffff.tmp", ".KROM.sig.a1b2c3d4e5f6.tmp"};
+    for (const std::string& name : leftovers) PutFile(name, "half");
+    EXPECT_EQ(Check(), UpdateResult::upToDate);
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
+}
+
 // A disk that fills up while the program arrives: the download fails, the old program stays.
 TEST_F(RealUpdateServer, FullDiskKeepsTheOldProgram)
 {
@@ -283,11 +349,13 @@ TEST_F(UpdateCheck, UnreachableServerIsSilent)
 
 const Script makeAndEnterFolder = {S::Receive(), S::Send("257 Made\r\n"), S::Receive(), S::Send("250 Entered\r\n")};
 
-// Up to the data connection of a download, which the server has accepted.
-Script Fetch(const std::string& remoteName)
+// Up to the data connection of a download, which the server has accepted; the server tells the
+// size when asked, where `size` gives one.
+Script Fetch(const std::string& remoteName, std::optional<size_t> size = std::nullopt)
 {
-    return {S::Receive(), S::Send("200 Binary\r\n"), S::Receive(), S::SendPassive(),
-            S::Receive(), S::Send("150 Sending " + remoteName + "\r\n"), S::AcceptData()};
+    return Join({UpToRetr("150 Sending " + remoteName + "\r\n",
+                          size ? "213 " + std::to_string(*size) + "\r\n" : kNoSize),
+                 {S::AcceptData()}});
 }
 
 // Logs in, makes and enters the folder, sends the version "7", then waits for the next login.
@@ -297,13 +365,14 @@ Script VersionPart()
                  {S::SendData("7\r\n"), S::CloseData(), S::Send("226 Done\r\n"), S::NextControl()}});
 }
 
-// The scripted server: a version "7", then the program on a second login, which ends as told.
+// The scripted server: a version "7", then the program on a second login, which ends as told;
+// the server tells the program's size when `size` gives one.
 class ScriptedUpdateServer : public UpdateCheck {
 protected:
-    void Serve(const Script& programEnd)
+    void Serve(const Script& programEnd, std::optional<size_t> size = std::nullopt)
     {
         ServeScript(Join({VersionPart(), LoginScript(), {S::Receive(), S::Send("250 Entered\r\n")},
-                          Fetch(gameProgramName), programEnd}));
+                          Fetch(gameProgramName, size), programEnd}));
     }
     void ServeScript(const Script& script)
     {
@@ -323,6 +392,119 @@ TEST_F(ScriptedUpdateServer, CutTransferKeepsTheOldProgram)
     EXPECT_EQ(FileBytes(gameProgramName), oldProgram);
     EXPECT_EQ(FileBytes(localVersionFileName), "5");
     EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
+}
+
+// What a hostile or broken server sends as the program; the old program stays in every case,
+// the version too, and nothing is left behind.
+struct BadProgram {
+    const char* name;
+    Script programEnd;
+    std::optional<size_t> size;
+};
+void PrintTo(const BadProgram& c, std::ostream* out) { *out << c.name; }
+
+class BadProgramOffered : public ScriptedUpdateServer, public testing::WithParamInterface<BadProgram> {};
+
+const Script completed = {S::CloseData(), S::Send("226 Transfer complete\r\n")};
+
+TEST_P(BadProgramOffered, KeepsTheOldProgram)
+{
+    ftpUseTimeLimitForTesting(std::chrono::milliseconds(1500));
+    Serve(GetParam().programEnd, GetParam().size);
+    Installed("5");
+    EXPECT_EQ(Check(), UpdateResult::failed);
+    EXPECT_EQ(OnlyBox(), updateFailedText);
+    EXPECT_EQ(FileBytes(gameProgramName), oldProgram);
+    EXPECT_EQ(FileBytes(localVersionFileName), "5");
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
+    server->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadProgramOffered,
+    testing::Values(
+        BadProgram{"CutThen226", Join({{S::SendData(std::string(50000, 'n'))}, completed}), 200000},
+        BadProgram{"LongerThanAnnounced", Join({{S::SendData(std::string(200000, 'n'))}, completed}), 50000},
+        BadProgram{"EmptyThen226", completed, std::nullopt},
+        BadProgram{"EmptyAnnouncedEmpty", completed, 0},
+        // Stops at the limit of 256 MiB, where the bytes arrive.
+        BadProgram{"Endless", {S::StreamData()}, std::nullopt},
+        BadProgram{"DripFed", {S::DripData(50)}, std::nullopt},
+        BadProgram{"SilentAfterTheOpening", {S::Hold()}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With a key the limits are the same, and the signature has a limit of its own (4 KiB).
+TEST_F(ScriptedUpdateServer, EndlessFilesStopAtTheirLimitsWithAKey)
+{
+    TempFolder keys;
+    const TestKey maker(keys, "maker.key");
+    const std::string signatureName = std::string(gameProgramName) + signatureSuffix;
+    const Script endlessSignature =
+        Join({{S::SendData("new program")}, completed, Fetch(signatureName), {S::StreamData()}});
+    for (const Script& programEnd : {Script{S::StreamData()}, endlessSignature}) {
+        WorkFolder caseFolder;
+        Serve(programEnd);
+        Installed("5");
+        boxes.shown.clear();
+        EXPECT_EQ(CheckForUpdate(state, boxes, progress, maker.publicKey), UpdateResult::failed);
+        EXPECT_EQ(FileBytes(gameProgramName), oldProgram);
+        EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
+        networkStop();
+    }
+}
+
+// Where the server tells no size, what arrived before its 226 is the program.
+TEST_F(ScriptedUpdateServer, WithoutASizeA226CompletesTheProgram)
+{
+    Serve(Join({{S::SendData("new program")}, completed}));
+    Installed("5");
+    EXPECT_EQ(Check(), UpdateResult::replaced);
+    EXPECT_EQ(FileBytes(gameProgramName), "new program");
+    EXPECT_EQ(FileBytes(localVersionFileName), "7");
+}
+
+// Whoever can write the game folder may put a symlink at the temporary's name while the program
+// arrives: the server's bytes never reach the link's target, and nothing is installed.
+TEST_F(ScriptedUpdateServer, ASymlinkAtTheTemporarysNameIsNeverFollowed)
+{
+    Serve(Join({{S::SendData(std::string(10000, 'n')), S::Hold(), S::SendData(std::string(10000, 'n'))}, completed}));
+    Installed("5");
+    PutFile("victim", "the victim's bytes");
+    progress.onShow = [&](const FakeProgress::Shown& shown) {
+        if (shown.fileName != gameProgramName || shown.bytes == 0 || fs::exists("victim-linked")) return;
+        for (const auto& entry : fs::directory_iterator("."))
+            if (entry.path().filename().string().rfind(".KROM.", 0) == 0) {
+                fs::remove(entry.path());
+                fs::create_symlink("victim", entry.path());
+            }
+        PutFile("victim-linked", "");
+        server->Release();
+    };
+    EXPECT_EQ(Check(), UpdateResult::failed);
+    EXPECT_TRUE(fs::exists("victim-linked")) << "the link was put in place";
+    EXPECT_EQ(FileBytes("victim"), "the victim's bytes");
+    EXPECT_EQ(FileBytes(gameProgramName), oldProgram);
+    EXPECT_EQ(FileBytes(localVersionFileName), "5");
+}
+
+// Long work such as checking the signature of a large program runs on a thread of its own: the
+// window keeps being served, shows what the check waits for, and "Abbrechen" stops the work.
+TEST(AwaitWork, TheWindowWaitsAndAbbrechenStopsTheWork)
+{
+    FakeProgress progress;
+    progress.cancelOnShowing = checkingSignatureText;
+    std::atomic<bool> stop{false};
+    StepOptions options;
+    options.statusText = checkingSignatureText;
+    options.showAfter = std::chrono::milliseconds(50);
+    const StepEnd end = AwaitWork(progress, [&] {
+        while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    }, [&] { stop = true; }, options);
+    EXPECT_EQ(end, StepEnd::cancelled);
+    EXPECT_GT(progress.waits, 0);
+    ASSERT_FALSE(progress.shown.empty());
+    EXPECT_EQ(progress.shown.back().status, checkingSignatureText);
 }
 
 // A server that never greets: the check waits (the screen painting meanwhile) until the

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -19,10 +20,18 @@ public:
     TestKey key{folder, "maker.key"};
     const std::string program = folder / "KROM";
     const std::string signature = program + signatureSuffix;
+    const std::string versionFile = folder / "Version.txt";
     const std::string programBytes = PatternBytes(200000, 7);
 
-    void SetUp() override { key.SignedProgram(program, programBytes); }
-    SignatureCheck Check() const { return CheckSignatureFiles(key.publicKey, program, signature); }
+    void SetUp() override
+    {
+        WriteBytes(versionFile, "5\r\n");
+        key.SignedProgram(program, programBytes, versionFile);
+    }
+    SignatureCheck Check(std::string_view version = "5") const
+    {
+        return CheckSignatureFiles(key.publicKey, version, program, signature);
+    }
 };
 
 std::string Flipped(std::string bytes, size_t at)
@@ -40,13 +49,35 @@ TEST_F(Signature, TheSignedProgramVerifies)
     // The key text is read in either case.
     std::string upper = key.publicKey;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(CheckSignatureFiles(upper, program, signature), SignatureCheck::valid);
+    EXPECT_EQ(CheckSignatureFiles(upper, "5", program, signature), SignatureCheck::valid);
 }
 
 TEST_F(Signature, AnEmptyProgramCanBeSignedToo)
 {
-    key.SignedProgram(program, "");
+    key.SignedProgram(program, "", versionFile);
     EXPECT_EQ(Check(), SignatureCheck::valid);
+}
+
+// The version is signed with the program: another version with the same program is refused,
+// and so is the version's text written otherwise, though the number rule reads the same.
+TEST_F(Signature, CoversTheVersionText)
+{
+    for (const char* version : {"7", "4", "", "5 ", "05", "\xEF\xBB\xBF" "5", "5\n"})
+        EXPECT_EQ(Check(version), SignatureCheck::mismatch) << version;
+    // A byte-order mark and any line end in the maker's file are no part of the version text.
+    for (const char* file : {"\xEF\xBB\xBF" "5\r\n", "5", "5\nrelease notes\n"}) {
+        WriteBytes(versionFile, file);
+        key.SignedProgram(program, programBytes, versionFile);
+        EXPECT_EQ(Check(), SignatureCheck::valid) << file;
+    }
+}
+
+TEST_F(Signature, ARaisedStopEndsTheCheck)
+{
+    std::atomic<bool> stop{true};
+    EXPECT_EQ(CheckSignatureFiles(key.publicKey, "5", program, signature, &stop), SignatureCheck::stopped);
+    stop = false;
+    EXPECT_EQ(CheckSignatureFiles(key.publicKey, "5", program, signature, &stop), SignatureCheck::valid);
 }
 
 // What reaches the launcher after signing, and what the check must say about it.
@@ -88,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         Tampering{"signedByAnotherKey",
                   [](Signature& s) {
                       TestKey other(s.folder, "other.key");
-                      other.SignedProgram(s.program, s.programBytes);
+                      other.SignedProgram(s.program, s.programBytes, s.versionFile);
                   },
                   SignatureCheck::mismatch},
         Tampering{"signatureBitFlipped",
@@ -143,14 +174,14 @@ TEST_F(Signature, AKeyTextThatIsNoKeyFailsEveryCheck)
          }) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(DecodePublicKey(text));
-        EXPECT_EQ(CheckSignatureFiles(text, program, signature), SignatureCheck::badPublicKey);
+        EXPECT_EQ(CheckSignatureFiles(text, "5", program, signature), SignatureCheck::badPublicKey);
     }
 }
 
 TEST_F(Signature, AnotherMakersKeyRefusesTheProgram)
 {
     TestKey other(folder, "other.key");
-    EXPECT_EQ(CheckSignatureFiles(other.publicKey, program, signature), SignatureCheck::mismatch);
+    EXPECT_EQ(CheckSignatureFiles(other.publicKey, "5", program, signature), SignatureCheck::mismatch);
 }
 
 TEST(PublicKeyText, DecodesToTheSameText)

@@ -1,5 +1,6 @@
 #include "screen_fixture.h"
 
+#include <climits>
 #include <set>
 #include <string>
 #include <utility>
@@ -57,6 +58,57 @@ TEST_F(Drawing, CircleAtTheEdgeAndDegenerate)
     EXPECT_EQ(Pixel(0, 0), 0u);
     EXPECT_EQ(Pixel(799, 599), 0u);
 }
+
+struct FarCircle {
+    const char* name;
+    int32_t x, y, radius;
+};
+
+void PrintTo(const FarCircle& c, std::ostream* os)
+{
+    *os << c.name << " (" << c.x << ", " << c.y << ", " << c.radius << ")";
+}
+
+class FarCircles : public Drawing, public ::testing::WithParamInterface<FarCircle> {};
+
+// Every pixel of the screen against the disc's definition, 4 (dx^2 + dy^2) < (2 radius - 1)^2,
+// worked out exactly: for radii and centres anywhere in 32 bits, where the squares pass 64 bits.
+TEST_P(FarCircles, ColourExactlyThePixelsInsideTheDisc)
+{
+    const FarCircle c = GetParam();
+    Clear(kBack);
+    Begin();
+    drawFrontColor(colorRgb(255, 0, 0));
+    drawCircle(c.x, c.y, c.radius);
+    drawStop();
+    using Wide = __int128;
+    const Wide limit = Wide{2 * int64_t{c.radius} - 1} * (2 * int64_t{c.radius} - 1);
+    int wrong = 0, inside = 0;
+    std::pair<int, int> first{-1, -1};
+    for (int py = 0; py < 600; ++py)
+        for (int px = 0; px < 800; ++px) {
+            const Wide dx = int64_t{px} - c.x, dy = int64_t{py} - c.y;
+            const bool in = 4 * (dx * dx + dy * dy) < limit;
+            inside += in;
+            if (in != (Pixel(px, py) == 0xFF0000u) && wrong++ == 0) first = {px, py};
+        }
+    EXPECT_EQ(wrong, 0) << "first at (" << first.first << ", " << first.second << "), " << inside << " inside";
+}
+
+constexpr int32_t kMax = INT32_MAX;
+
+INSTANTIATE_TEST_SUITE_P(
+    , FarCircles,
+    ::testing::Values(FarCircle{"farRightCoversAll", 20000000, 0, 30000000},
+                      FarCircle{"largestRadiusCoversAll", 400, 300, kMax},
+                      FarCircle{"largestRadiusFromTheLeftEndReachesNothing", INT32_MIN, 300, kMax},
+                      FarCircle{"largestRadiusFromTheRightEndLeavesColumnZero", kMax, 300, kMax},
+                      FarCircle{"edgeCrossesTheScreenDiagonally", -1518500000, -1518500000, kMax},
+                      FarCircle{"edgeAcrossTheMiddleRow", 400, -1000000000, 1000000300},
+                      FarCircle{"edgeCurvedAcrossTheScreen", -2000, 300, 2300},
+                      FarCircle{"capOfTheBottomRow", 400, 599 + 40000 - 1, 40000},
+                      FarCircle{"largestRadiusReachesTheTopRowOnly", 400, -(kMax - 1), kMax}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Drawing, TextOnABoxOfTheBackColour)
 {

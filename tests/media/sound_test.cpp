@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -68,6 +71,28 @@ TEST_F(Sound, BrokenOrMissingFilesLeaveTheNumberEmpty)
     EXPECT_EQ(soundPlay(1), 0);
     EXPECT_EQ(soundPlay(-1), 0);
     EXPECT_EQ(soundPlay(99), 0);
+}
+
+// 64-bit floats are narrowed to 32 bits before SDL converts them: what lies beyond the float
+// range is clamped to it and not-a-number becomes silence, as the same wave written with those
+// 32-bit floats loads.
+TEST_F(Sound, SixtyFourBitFloatsOutsideTheFloatRangeLoadAsTheirNearestFloats)
+{
+    const auto bytesOf = [](const auto& values) {
+        std::vector<uint8_t> bytes(sizeof values);
+        std::memcpy(bytes.data(), &values, sizeof values);
+        return bytes;
+    };
+    const double wide[] = {std::nan(""), HUGE_VAL, -1e300, 0.5, 1e-300, -HUGE_VAL, 1e39};
+    const float narrow[] = {0.0f, FLT_MAX, -FLT_MAX, 0.5f, 0.0f, -FLT_MAX, FLT_MAX};
+    auto f64 = BuildWave(1, 44100, 64, bytesOf(wide));
+    auto f32 = BuildWave(1, 44100, 32, bytesOf(narrow));
+    PutU16(f64, 20, 3);
+    PutU16(f32, 20, 3);
+    ASSERT_EQ(soundLoad(1, folder.Write("f64.wav", f64)), 1);
+    ASSERT_EQ(soundLoad(2, folder.Write("f32.wav", f32)), 1);
+    EXPECT_FALSE(soundSamples(1).empty());
+    EXPECT_EQ(soundSamples(1), soundSamples(2));
 }
 
 TEST_F(Sound, ConvertedSizeFollowsTheFrameCount)

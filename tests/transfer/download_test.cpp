@@ -20,7 +20,7 @@ const std::string kPart = kPayload.substr(0, 5000);
 // After the download a directory command must still get its own reply: the download left
 // no reply line behind and took none of the next.
 const Script kProbe = {S::Receive(), S::Send("257 \"probe\" created\r\n")};
-const std::vector<std::string> kRetr = {"TYPE I", "PASV", "RETR remote.bin"};
+const std::vector<std::string> kRetr = {"TYPE I", "SIZE remote.bin", "PASV", "RETR remote.bin"};
 
 struct DownloadCase {
     const char* name;
@@ -77,13 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
                                {S::AcceptData(), S::CloseData(), S::Send("226 Transfer complete\r\n")}}),
                          1, "", kRetr},
             DownloadCase{"OpeningAndCompletionInOnePiece",
-                         Join({{S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::SendPassive(),
+                         Join({{S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::Send(kNoSize), S::Receive(), S::SendPassive(),
                                 S::Receive(), S::AcceptData(), S::SendData(kPayload), S::CloseData(),
                                 S::Send("150 Opening\r\n226 Transfer complete\r\n")}}),
                          1, kPayload, kRetr},
             DownloadCase{"PassiveReplyNamingAnotherHost",
-                         Join({{S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(),
-                                S::SendPassive("10,0,0,5"), S::Receive(), S::Send("150 Opening\r\n"),
+                         Join({{S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::Send(kNoSize),
+                                S::Receive(), S::SendPassive("10,0,0,5"), S::Receive(), S::Send("150 Opening\r\n"),
                                 S::AcceptData(), S::SendData(kPayload), S::CloseData(),
                                 S::Send("226 Transfer complete\r\n")}}),
                          1, kPayload, kRetr},
@@ -105,17 +105,17 @@ INSTANTIATE_TEST_SUITE_P(
             DownloadCase{"TypeRefused", {S::Receive(), S::Send("504 Not implemented\r\n")}, 0, std::nullopt,
                          {"TYPE I"}},
             DownloadCase{"PassiveRefused",
-                         {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(),
-                          S::Send("502 Not here\r\n")},
-                         0, std::nullopt, {"TYPE I", "PASV"}},
+                         {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::Send(kNoSize),
+                          S::Receive(), S::Send("502 Not here\r\n")},
+                         0, std::nullopt, {"TYPE I", "SIZE remote.bin", "PASV"}},
             DownloadCase{"PassiveWithFiveNumbers",
-                         {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(),
-                          S::Send("227 Entering Passive Mode (127,0,0,1,4)\r\n")},
-                         0, std::nullopt, {"TYPE I", "PASV"}},
+                         {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::Send(kNoSize),
+                          S::Receive(), S::Send("227 Entering Passive Mode (127,0,0,1,4)\r\n")},
+                         0, std::nullopt, {"TYPE I", "SIZE remote.bin", "PASV"}},
             DownloadCase{"PassiveNumberAbove255",
-                         {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(),
-                          S::Send("227 Entering Passive Mode (127,0,0,1,4,256)\r\n")},
-                         0, std::nullopt, {"TYPE I", "PASV"}}),
+                         {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::Send(kNoSize),
+                          S::Receive(), S::Send("227 Entering Passive Mode (127,0,0,1,4,256)\r\n")},
+                         0, std::nullopt, {"TYPE I", "SIZE remote.bin", "PASV"}}),
         testing::Bool()),
     [](const testing::TestParamInfo<std::tuple<DownloadCase, bool>>& info) {
         return std::string(std::get<0>(info.param).name) +
@@ -128,7 +128,8 @@ TEST_F(ScriptedFtp, PassiveDataGoesToTheReplysPortOnTheControlConnectionsServer)
     // listener waits; the data waits on port 5001 of the control connection's 127.0.0.1.
     ScriptedServer& server =
         Serve(Join({LoginScript(),
-                    {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::SendPassive("127,0,0,2"),
+                    {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::Send(kNoSize), S::Receive(),
+                     S::SendPassive("127,0,0,2"),
                      S::Receive(), S::Send("150 Opening\r\n"), S::AcceptData(), S::SendData(kPayload),
                      S::CloseData(), S::Send("226 Done\r\n")}}),
               5001);
@@ -145,16 +146,20 @@ TEST_F(ScriptedFtp, PassiveDataGoesToTheReplysPortOnTheControlConnectionsServer)
     CloseTestSocket(other);
 }
 
-TEST_F(ScriptedFtp, LocalFileThatCannotBeMadeFailsAfterDrainingTheReply)
+// A failed transfer does not wait for the server's final reply, which may never come: the
+// control connection is given up, so later commands fail at once instead of reading that reply.
+TEST_F(ScriptedFtp, LocalFileThatCannotBeMadeFailsAtOnce)
 {
     Serve(Join({LoginScript(), UpToRetr("150 Opening\r\n"),
-                {S::AcceptData(), S::CloseData(), S::Send("426 Aborted\r\n")}, kProbe}));
+                {S::AcceptData(), S::Hold(), S::CloseData(), S::Send("426 Aborted\r\n")}, kProbe}));
     ASSERT_EQ(Open(), 1);
     std::string local = local_ / "missing-folder/local.bin";
     EXPECT_EQ(ftpDownload(1, "remote.bin", local.c_str(), 0), 0);
     EXPECT_EQ(transferStatus(1), -2);
     EXPECT_FALSE(std::filesystem::exists(local));
-    EXPECT_EQ(ftpMakeDirectory(1, "probe"), 1);
+    EXPECT_EQ(ftpMakeDirectory(1, "probe"), 0);
+    EXPECT_EQ(ftpIsOpen(1), 1);
+    server_->Release();
 }
 
 TEST_F(ScriptedFtp, LocalNameIsTheSystemsOwn)
@@ -185,7 +190,7 @@ TEST_F(ScriptedFtp, TransferStatusGoesFromStartThroughTheBytesToTheEnd)
         SCOPED_TRACE(cut ? "cut by a reset" : "complete");
         ScriptedServer& server = Serve(Join(
             {LoginScript(),
-             {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::SendPassive(),
+             {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::Send(kNoSize), S::Receive(), S::SendPassive(),
               S::Receive(), S::Hold(), S::Send("150 Opening\r\n"), S::AcceptData(),
               S::SendData(kPart), S::Hold()},
              cut ? Script{S::ResetData(), S::Send("426 Connection reset\r\n")}

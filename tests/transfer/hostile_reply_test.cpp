@@ -83,9 +83,7 @@ TEST_F(SilentServer, NoDataFailsTheDownload)
     for (int32_t background : {0, 1}) {
         SCOPED_TRACE(background ? "background" : "foreground");
         Serve(Join({LoginScript(),
-                    {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::SendPassive(),
-                     S::Receive(), S::Send("150 Opening\r\n"), S::AcceptData(), S::SendData("partial"),
-                     S::Hold()}}));
+                    UpToRetr("150 Opening\r\n"), {S::AcceptData(), S::SendData("partial"), S::Hold()}}));
         ASSERT_EQ(Open(), 1);
         std::string local = local_ / "local.bin";
         EXPECT_EQ(ftpDownload(1, "remote.bin", local.c_str(), background), background);

@@ -133,7 +133,8 @@ bool ScriptedServer::Play(const Action& action)
     case Action::Kind::Reached: reached_.release(); return true;
     case Action::Kind::AcceptData: return AcceptDataConnection();
     case Action::Kind::SendData: SendAll(data_, action.text); return true;
-    case Action::Kind::StreamData: return Stream(data_);
+    case Action::Kind::StreamData: return Stream(data_, 65536, 0);
+    case Action::Kind::DripData: return Stream(data_, 1, action.milliseconds);
     case Action::Kind::CloseData: CloseFd(data_); return true;
     case Action::Kind::ResetData: {
         ResetOnClose(data_);
@@ -165,15 +166,17 @@ bool ScriptedServer::AcceptDataConnection()
     return false;
 }
 
-// Sends without end, in steps that let the destructor stop the thread; true once the client
-// closed the connection.
-bool ScriptedServer::Stream(int fd)
+// Sends pieces without end, with a pause after each, in steps that let the destructor stop the
+// thread; true once the client closed the connection.
+bool ScriptedServer::Stream(int fd, size_t piece, int pauseMilliseconds)
 {
-    const std::string chunk(65536, kStreamByte);
+    const std::string chunk(piece, kStreamByte);
     while (!stop_) {
         if (!WaitTestSocket(fd, 20, true)) continue;
         bool wouldBlock = false;
         if (SendSome(fd, chunk.data(), chunk.size(), &wouldBlock) < 0 && !wouldBlock) return true;
+        for (int waited = 0; waited < pauseMilliseconds && !stop_; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
 }

@@ -17,7 +17,7 @@ class ScriptedServer {
 public:
     struct Action {
         enum class Kind {
-            Send, Repeat, SendPassive, Receive, Pause, Hold, Reached, AcceptData, SendData, StreamData, CloseData, ResetData,
+            Send, Repeat, SendPassive, Receive, Pause, Hold, Reached, AcceptData, SendData, StreamData, DripData, CloseData, ResetData,
             NextControl
         };
         Kind kind;
@@ -49,6 +49,8 @@ public:
     // Sends kStreamByte on the data connection without end, until the client closes it.
     static Action StreamData() { return {Action::Kind::StreamData, {}}; }
     static constexpr char kStreamByte = 'd';
+    // Sends one kStreamByte every so many milliseconds, until the client closes the connection.
+    static Action DripData(int milliseconds) { return {Action::Kind::DripData, {}, milliseconds}; }
     // Ends the data connection in order, or cuts it with a reset.
     static Action CloseData() { return {Action::Kind::CloseData, {}}; }
     static Action ResetData() { return {Action::Kind::ResetData, {}}; }
@@ -80,7 +82,7 @@ private:
     bool ReceiveLine();
     bool WaitReadable(int fd);
     bool AcceptDataConnection();
-    bool Stream(int fd);
+    bool Stream(int fd, size_t piece, int pauseMilliseconds);
 
     std::vector<Action> script_;
     int listener_ = -1;
@@ -118,9 +120,12 @@ inline Script Join(std::initializer_list<Script> parts)
 // The greeting and an accepted login with the update server's account.
 Script LoginScript();
 
-// TYPE and PASV accepted, then RETR answered with retrReply.
-inline Script UpToRetr(const std::string& retrReply)
+// The reply of a server that tells no sizes.
+inline const std::string kNoSize = "502 SIZE not implemented\r\n";
+
+// TYPE accepted, SIZE answered with sizeReply, PASV accepted, then RETR answered with retrReply.
+inline Script UpToRetr(const std::string& retrReply, const std::string& sizeReply = kNoSize)
 {
-    return {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::SendPassive(),
-            S::Receive(), S::Send(retrReply)};
+    return {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::Send(sizeReply),
+            S::Receive(), S::SendPassive(), S::Receive(), S::Send(retrReply)};
 }

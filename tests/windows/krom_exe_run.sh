@@ -44,15 +44,25 @@ xvfb=$!
 read -r -t 30 number <&3 || Fail "Xvfb did not start"
 export DISPLAY=":$number"
 
-# The colour of one screen pixel as "R G B".
-Pixel() {
-  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -1
+# Where wine puts the windows and how large it makes the game's depends on the display it
+# finds, so the screens are told apart by what covers them, not by fixed places.
+Screen() { import -window root png:- 2>/dev/null; }
+# Pixels of the dialog's grey (240, 240, 240).
+GreyPixels() {
+  Screen | convert - -fill black +opaque '#F0F0F0' -format '%[fx:int(mean*w*h)]' info: 2>/dev/null
 }
-IsDialog() { [ "$(Pixel 640 512)" = "240 240 240" ]; }
-# The title's sunset sky is reddish, the round's sky blue.
-IsTitle() { read -r r g b <<<"$(Pixel 200 300)"; ! IsDialog && [ "$r" -gt "$b" ]; }
-IsRound() { read -r r g b <<<"$(Pixel 200 300)"; [ "$b" -gt $((r + 10)) ]; }
+# Pixels clearly bluer than red: the round's sky; the title's sunset has none.
+BluePixels() {
+  Screen | convert - -channel RGB -separate -delete 1 -compose minus_dst -composite -threshold 8% \
+    -format '%[fx:int(mean*w*h)]' info: 2>/dev/null
+}
+# Pixels that are not dark: a picture fills the screen.
+LitPixels() {
+  Screen | convert - -colorspace Gray -threshold 15% -format '%[fx:int(mean*w*h)]' info: 2>/dev/null
+}
+IsDialog() { [ "$(GreyPixels)" -gt 20000 ]; }
+IsRound() { [ "$(BluePixels)" -gt 100000 ]; }
+IsTitle() { [ "$(LitPixels)" -gt 300000 ] && [ "$(BluePixels)" -lt 1000 ] && [ "$(GreyPixels)" -lt 1000 ]; }
 # Waits up to SECONDS for a screen state.
 WaitFor() {
   local test=$1 seconds=$2
@@ -82,6 +92,10 @@ HOME="$work/home" "$wineRun" KROM.exe >"$work/krom.log" 2>&1 &
 krom=$!
 
 WaitFor IsDialog 60
+# With no window manager nobody hands out the keyboard: give it to the program's top window.
+for window in $(xdotool search --onlyvisible --class 'krom.exe' 2>/dev/null); do
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+done
 xdotool key Return
 WaitFor IsTitle 30
 # The mouse is relative and starts in the top left corner: to the start button (400, 333 of

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -179,21 +180,42 @@ TEST_F(WindowsFiles, AFileHeldOpenIsReplacedWholeOrLeftWhole)
 TEST_F(WindowsFiles, ADownloadedProgramIsCommittedOverTheOldOne)
 {
     Put(dir_ / "KROM.exe", "MZ old program");
-    const std::string temporary = CreateTemporaryBeside("KROM.exe");
-    ASSERT_FALSE(temporary.empty());
-    EXPECT_EQ(temporary.rfind(".KROM.exe.", 0), 0u) << temporary;
-    const int fd = OpenPath(MapPath(temporary), O_WRONLY | O_TRUNC);
-    ASSERT_GE(fd, 0);
+    HeldTemporary temporary = CreateTemporaryBeside("KROM.exe");
+    ASSERT_TRUE(temporary);
+    EXPECT_EQ(temporary.name().rfind(".KROM.exe.", 0), 0u) << temporary.name();
+    // Written through its descriptor, as a download is: every byte as it came.
     const std::string program = "MZ\r\nnew\x1A program";
-    ASSERT_EQ(_write(fd, program.data(), static_cast<unsigned>(program.size())), static_cast<int>(program.size()));
-    ASSERT_EQ(_close(fd), 0);
-    ASSERT_EQ(CommitTemporary(temporary, "KROM.exe", 0755), 1);
+    ASSERT_EQ(_write(temporary.fd(), program.data(), static_cast<unsigned>(program.size())),
+              static_cast<int>(program.size()));
+    ASSERT_EQ(CommitTemporary(std::move(temporary), "KROM.exe", 0755), 1);
     EXPECT_EQ(Bytes(dir_ / "KROM.exe"), program);
     EXPECT_EQ(Names(), std::vector<std::wstring>({L"KROM.exe", L"files"}));
 
-    // A temporary that is gone commits nothing and leaves the program as it is.
-    EXPECT_EQ(CommitTemporary(".KROM.exe.gone.tmp", "KROM.exe", 0755), 0);
+    // A temporary dropped before its commit leaves nothing, and the program as it is.
+    HeldTemporary dropped = CreateTemporaryBeside("KROM.exe");
+    ASSERT_TRUE(dropped);
+    ASSERT_EQ(_write(dropped.fd(), "MZ cut", 6), 6);
+    dropped.Remove();
+    EXPECT_EQ(CommitTemporary(std::move(dropped), "KROM.exe", 0755), 0);
     EXPECT_EQ(Bytes(dir_ / "KROM.exe"), program);
+    EXPECT_EQ(Names(), std::vector<std::wstring>({L"KROM.exe", L"files"}));
+}
+
+TEST_F(WindowsFiles, TheSweepTakesLeftoversAndLeavesARunningWritersTemporary)
+{
+    Put(dir_ / ".KROM.exe.0123456789ab.tmp", "left by a killed writer");
+    Put(dir_ / ".KROM.exe.notours.tmp", "not the writer's pattern");
+    HeldTemporary running = CreateTemporaryBeside("KROM.exe");
+    ASSERT_TRUE(running);
+    const std::string runningName = running.name();
+    SweepTemporaries("KROM.exe");
+    const auto names = Names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), L".KROM.exe.0123456789ab.tmp"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), L".KROM.exe.notours.tmp"), 1);
+    EXPECT_TRUE(fs::exists(dir_ / runningName));
+    ASSERT_EQ(_write(running.fd(), "MZ", 2), 2);
+    EXPECT_EQ(CommitTemporary(std::move(running), "KROM.exe", 0755), 1);
+    EXPECT_EQ(Bytes(dir_ / "KROM.exe"), "MZ");
 }
 
 }  // namespace
