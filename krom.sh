@@ -74,7 +74,7 @@ BuildWindows() {
     -DKROM_WINDOWS_LIBRARIES="$PWD/build/windows/libraries"
   # The zip holds what a player needs, not what a run of the game wrote into the folder.
   rm -f build/windows/krom-windows.zip
-  (cd build/windows && zip -qr krom-windows.zip krom/KROM.exe krom/DejaVuSans.ttf krom/files krom/licenses)
+  (cd build/windows && zip -qr krom-windows.zip krom/launcher.exe krom/KROM.exe krom/DejaVuSans.ttf krom/files krom/licenses)
 }
 
 # The Windows tests under wine. Wine's socket waits now and then never return: a test that ran

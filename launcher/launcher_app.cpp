@@ -1,11 +1,13 @@
 #include "launcher/launcher_app.h"
 
 #include "launcher/main_layout.h"
-#include "launcher/message_boxes.h"
-#include "launcher/settings_file.h"
 #include "launcher/settings_layout.h"
 
-LauncherApp::LauncherApp(LauncherHooks hooks) : hooks(std::move(hooks)) {}
+LauncherApp::LauncherApp(LauncherHooks hooks)
+    : core(*this, LauncherWorld{hooks.boxes, hooks.startGame,
+                                [this, run = hooks.runUpdater] { return run(window); }, hooks.end})
+{
+}
 
 LauncherApp::~LauncherApp()
 {
@@ -22,81 +24,36 @@ LauncherWindow* LauncherApp::NewWindow()
         window->deleteLater();
     }
     window = new LauncherWindow;
+    connect(window, &LauncherWindow::ControlClicked, this, [this](int id) { core.OnControl(id); });
     return window;
 }
 
-void LauncherApp::BuildMainLayout()
+void LauncherApp::ShowMainLayout(const std::string& panelText)
 {
-    ReadLastGame(lastGame);
-    displayVersion = ReadDisplayVersion();
     LauncherWindow* w = NewWindow();
-    AddMainControls(*w, PanelText(lastGame, displayVersion));
-    layout = Layout::main;
-    connect(w, &LauncherWindow::ControlClicked, this, &LauncherApp::OnMainControl);
+    AddMainControls(*w, panelText);
     w->show();
 }
 
-void LauncherApp::BuildSettingsLayout()
+void LauncherApp::ShowSettingsLayout(const Settings& settings)
 {
     LauncherWindow* w = NewWindow();
     AddSettingsControls(*w);
-    Settings settings;
-    LoadSettings(settings);
     ShowSettings(*w, settings);
-    layout = Layout::settings;
-    connect(w, &LauncherWindow::ControlClicked, this, &LauncherApp::OnSettingsControl);
     w->show();
 }
 
-void LauncherApp::Quit()
+void LauncherApp::ShowDefaultLists()
+{
+    ::ShowDefaultLists(*window);
+}
+
+Settings LauncherApp::SettingsShown() const
+{
+    return SettingsOfControls(*window);
+}
+
+void LauncherApp::CloseWindow()
 {
     window->CloseForGood();
-    hooks.end();
-}
-
-void LauncherApp::OnMainControl(int id)
-{
-    switch (id) {
-    case mainClose: Quit(); break;
-    case mainUpdates:
-        // A new program comes with a new version: the panel shows it once the layout is new.
-        if (hooks.runUpdater(window)) BuildMainLayout();
-        break;
-    case mainStart:
-        // Whether or not the game could be started, the launcher ends at once and silently;
-        // the window goes with the process.
-        hooks.startGame();
-        hooks.end();
-        break;
-    case mainOptions: BuildSettingsLayout(); break;
-    case mainVisit: hooks.boxes->ShowMessage(window, visitCaption, visitText); break;
-    default: break;
-    }
-}
-
-void LauncherApp::OnSettingsControl(int id)
-{
-    switch (id) {
-    case settingsClose: Quit(); break;
-    case settingsRestore:
-        if (hooks.boxes->AskYesNo(window, confirmCaption, restoreQuestion)) {
-            ShowDefaultLists(*window);
-            DeleteSettingsFile();
-        }
-        break;
-    case settingsSave:
-        if (hooks.boxes->AskYesNo(window, confirmCaption, saveQuestion))
-            SaveSettings(SettingsOfControls(*window));
-        break;
-    case settingsBack: BuildMainLayout(); break;
-    case settingsVisit: hooks.boxes->ShowMessage(window, visitCaption, visitText); break;
-    default: break;
-    }
-}
-
-void StartNetwork(MessageBoxes& boxes, const std::function<int32_t()>& networkStart)
-{
-    if (!networkStart())
-        boxes.ShowMessage(nullptr, "Fehler",
-                          "Konnte Internetverbindung nicht herstellen!\nDer Updater funktioniert nun nicht mehr!");
 }

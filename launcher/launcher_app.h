@@ -1,8 +1,8 @@
 #pragma once
-// The launcher's run: builds the main and the settings layout in window 0, acts on the
-// buttons of each, and keeps the values that live for the whole run.
+// The launcher's run on Qt: shows the main and the settings layout in window 0 as the core
+// asks and passes each click on to it by id.
+#include "launcher/launcher_core.h"
 #include "launcher/launcher_window.h"
-#include "launcher/record_panel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,41 +19,33 @@ struct LauncherHooks {
     std::function<void()> end;                       // the end path: leave the event loop
 };
 
-// The maker's web address, with one space before and after it, for the "Visit Us!" box.
-inline constexpr const char* visitCaption = "Visit Us!";
-inline constexpr const char* visitText = " https://www.quillmarsh-games.com ";
-
-class LauncherApp : public QObject {
+class LauncherApp : public QObject, private LauncherScreen {
     Q_OBJECT
 public:
-    enum class Layout { none, main, settings };
+    using Layout = LauncherLayout;
 
     explicit LauncherApp(LauncherHooks hooks);
     ~LauncherApp() override;
 
     // Reads the record and the version afresh and shows a new main layout.
-    void BuildMainLayout();
+    void BuildMainLayout() { core.BuildMainLayout(); }
     // Shows a new settings layout with the values of "Data.krm".
-    void BuildSettingsLayout();
+    void BuildSettingsLayout() { core.BuildSettingsLayout(); }
 
     LauncherWindow* Window() const { return window; }
-    Layout CurrentLayout() const { return layout; }
-    const LastGame& LastGameValues() const { return lastGame; }
+    Layout CurrentLayout() const { return core.CurrentLayout(); }
+    const LastGame& LastGameValues() const { return core.LastGameValues(); }
 
 private:
-    // A new, hidden window 0 that replaces the one before.
+    void ShowMainLayout(const std::string& panelText) override;
+    void ShowSettingsLayout(const Settings& settings) override;
+    void ShowDefaultLists() override;
+    Settings SettingsShown() const override;
+    void CloseWindow() override;
+
+    // A new, hidden window 0 that replaces the one before and passes its clicks to the core.
     LauncherWindow* NewWindow();
-    void OnMainControl(int id);
-    void OnSettingsControl(int id);
-    void Quit();
 
-    LauncherHooks hooks;
     QPointer<LauncherWindow> window;
-    Layout layout = Layout::none;
-    LastGame lastGame;
-    int32_t displayVersion = 0;
+    LauncherCore core;
 };
-
-// Start-up step of the network: when it can't start, the "Fehler" box says so once and the
-// launcher carries on; only the updater will then fail to connect.
-void StartNetwork(MessageBoxes& boxes, const std::function<int32_t()>& networkStart);

@@ -2,7 +2,7 @@
 
 #include "common/text_file.h"
 #include "launcher/game_program.h"
-#include "launcher/message_boxes.h"
+#include "launcher/qt_message_boxes.h"
 #include "launcher/qt_translations.h"
 #include "launcher/updater.h"
 #include "transfer/ftp.h"
@@ -21,7 +21,9 @@ int RunLauncher(int argc, char* argv[], const LauncherOverrides& overrides)
     application.setQuitOnLastWindowClosed(false);
     InstallQtTranslations(application);
 
-    QtMessageBoxes realBoxes;
+    // The real boxes are modal over the window of the layout shown when they open.
+    LauncherApp* running = nullptr;
+    QtMessageBoxes realBoxes([&running]() -> QWidget* { return running ? running->Window() : nullptr; });
     MessageBoxes& boxes = overrides.hooks.boxes != nullptr ? *overrides.hooks.boxes : realBoxes;
     StartNetwork(boxes, overrides.networkStart ? overrides.networkStart : networkStart);
 
@@ -35,9 +37,11 @@ int RunLauncher(int argc, char* argv[], const LauncherOverrides& overrides)
 
     {
         LauncherApp launcher(hooks);
+        running = &launcher;
         launcher.BuildMainLayout();
         if (overrides.shown) overrides.shown(launcher);
         application.exec();
+        running = nullptr;
     }
 
     // The end path: release what is held, stop the network, exit code 0.

@@ -1,6 +1,8 @@
 #pragma once
 // Window 0: the frameless, shaped 600 x 600 launcher window that both layouts are built on.
 // Its controls are known by their ids; a click on a button is passed on by id.
+#include "launcher/layout_plan.h"
+
 #include <QImage>
 #include <QMap>
 #include <QRect>
@@ -8,8 +10,6 @@
 
 class QLabel;
 class ImageButton;
-
-inline constexpr const char* launcherTitle = "KROM Launcher v1";
 
 class LauncherWindow : public QWidget {
     Q_OBJECT

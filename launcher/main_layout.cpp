@@ -51,15 +51,10 @@ QLabel* MakePanel(const std::string& text)
 
 void AddMainControls(LauncherWindow& window, const std::string& panelText)
 {
-    window.AddImageButton(mainClose, closeBitmap, closeButtonPlace);
-    window.AddImageButton(mainUpdates, "files\\Updates.bmp", RowButtonPlace(mainUpdates));
-    window.AddImageButton(mainStart, "files\\Starten.bmp", RowButtonPlace(mainStart));
-    window.AddImageButton(mainOptions, "files\\Optionen.bmp", RowButtonPlace(mainOptions));
-    window.AddImageButton(mainVisit, visitBitmap, visitButtonPlace);
-    AddStripsAndLogo(window);
+    AddButtonsStripsAndLogo(window, mainButtons);
     // The panel is a picture-like static: no id of its own that could raise an action.
     QLabel* panel = MakePanel(panelText);
     panel->setParent(&window);
     panel->setObjectName("lastGamePanel");
-    panel->setGeometry(panelPlace);
+    panel->setGeometry(ToQRect(panelPlace));
 }

@@ -1,7 +1,6 @@
 #include "launcher/progress_window.h"
 
 #include "common/cp1252.h"
-#include "common/number.h"
 #include "launcher/update_check.h"
 
 #include <QApplication>
@@ -32,11 +31,6 @@ bool IsUserInput(QEvent::Type type)
         return false;
     }
 }
-}
-
-std::string ProgressText(const std::string& fileName, int64_t bytesReceived)
-{
-    return "Lade " + fileName + "...\n" + IntegerText(bytesReceived) + " Bytes empfangen";
 }
 
 ProgressWindow::ProgressWindow(QWidget* parent) : parent(parent) {}

@@ -12,8 +12,6 @@ class QEventLoop;
 class QLabel;
 class QWidget;
 
-inline constexpr const char* cancelButtonText = "Abbrechen";
-
 class ProgressWindow : public QObject, public UpdateProgress {
     Q_OBJECT
 public:
@@ -45,6 +43,3 @@ private:
     QLabel* label = nullptr;
     bool cancelled = false;
 };
-
-// The dialog's text: the file and the bytes so far, in German.
-std::string ProgressText(const std::string& fileName, int64_t bytesReceived);

@@ -186,6 +186,6 @@ UpdateResult RunUpdateCheck(UpdaterState& state, const UpdaterDependencies& depe
     case UpdateResult::replaced: text = updateDoneText; break;
     case UpdateResult::failed: text = updateFailedText; break;
     }
-    dependencies.boxes->ShowMessage(dependencies.parent, updaterCaption, text);
+    dependencies.boxes->ShowMessage(updaterCaption, text);
     return result;
 }

@@ -9,7 +9,6 @@
 #include <string_view>
 
 class MessageBoxes;
-class QWidget;
 class UpdateProgress;
 
 inline constexpr int32_t updateConnection = 1;
@@ -41,7 +40,6 @@ using InstallCheck = std::function<bool(std::string_view downloadedFile)>;
 struct UpdaterDependencies {
     std::string host;                    // the update server, port 21
     MessageBoxes* boxes = nullptr;
-    QWidget* parent = nullptr;           // the boxes are modal over it
     UpdateProgress* progress = nullptr;
     InstallCheck mayInstall;             // empty: every complete download may be installed
     // Ed25519 public key text (see update_signature.h) the game program must be signed with:

@@ -23,3 +23,8 @@ public:
     // Takes the window away; nothing happens when it was never shown.
     virtual void Hide() = 0;
 };
+
+inline constexpr const char* cancelButtonText = "Abbrechen";
+
+// The window's text during a download: the file and the bytes so far, in German (Windows-1252).
+std::string ProgressText(const std::string& fileName, int64_t bytesReceived);

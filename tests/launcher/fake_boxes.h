@@ -15,11 +15,11 @@ public:
     std::vector<Box> shown;
     bool answerYes = true;
 
-    void ShowMessage(QWidget*, const std::string& caption, const std::string& text) override
+    void ShowMessage(const std::string& caption, const std::string& text) override
     {
         shown.push_back({caption, text, false});
     }
-    bool AskYesNo(QWidget*, const std::string& caption, const std::string& text) override
+    bool AskYesNo(const std::string& caption, const std::string& text) override
     {
         shown.push_back({caption, text, true});
         return answerYes;

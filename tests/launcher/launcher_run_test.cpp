@@ -74,11 +74,11 @@ std::string LayoutName(const LauncherApp& app)
 class LoggedBoxes : public MessageBoxes {
 public:
     explicit LoggedBoxes(Log& log) : log(log) {}
-    void ShowMessage(QWidget*, const std::string& caption, const std::string& text) override
+    void ShowMessage(const std::string& caption, const std::string& text) override
     {
         log.push_back("box " + caption + ": " + text);
     }
-    bool AskYesNo(QWidget*, const std::string& caption, const std::string&) override
+    bool AskYesNo(const std::string& caption, const std::string&) override
     {
         log.push_back("question " + caption);
         return false;

@@ -1,6 +1,6 @@
 // The real message boxes on the offscreen platform, as a German user sees them: caption and
 // text from Windows-1252, OK alone or Yes and No in the user's language, and the answers.
-#include "launcher/message_boxes.h"
+#include "launcher/qt_message_boxes.h"
 #include "launcher/qt_translations.h"
 #include "open_box.h"
 
@@ -57,7 +57,7 @@ void MessageBoxesTest::message()
         QTest::keyClick(&box, Qt::Key_Return);
     });
     QtMessageBoxes boxes;
-    boxes.ShowMessage(nullptr, caption, text);
+    boxes.ShowMessage(caption, text);
     QVERIFY(seen.has_value());
     QCOMPARE(seen->caption, shownCaption);
     QCOMPARE(seen->text, shownText);
@@ -68,7 +68,7 @@ void MessageBoxesTest::message()
 
     // Escape closes it as well.
     WhenBoxOpens([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
-    boxes.ShowMessage(nullptr, caption, text);
+    boxes.ShowMessage(caption, text);
 }
 
 void MessageBoxesTest::question_data()
@@ -88,7 +88,7 @@ void MessageBoxesTest::question()
         seen = Seen(box);
         box.button(QMessageBox::Yes)->click();
     });
-    QVERIFY(boxes.AskYesNo(nullptr, caption, text));
+    QVERIFY(boxes.AskYesNo(caption, text));
     QVERIFY(seen.has_value());
     QCOMPARE(seen->caption, shownCaption);
     QCOMPARE(seen->text, shownText);
@@ -111,7 +111,7 @@ void MessageBoxesTest::question()
     };
     for (const auto& a : answers) {
         WhenBoxOpens(a.answer);
-        QVERIFY2(boxes.AskYesNo(nullptr, caption, text) == a.yes, a.how);
+        QVERIFY2(boxes.AskYesNo(caption, text) == a.yes, a.how);
     }
 }
 
@@ -126,8 +126,8 @@ void MessageBoxesTest::boxesAreModalOverTheWindow()
         modality = box.windowModality();
         box.button(QMessageBox::No)->click();
     });
-    QtMessageBoxes boxes;
-    QVERIFY(!boxes.AskYesNo(&window, "Sicher?", "?"));
+    QtMessageBoxes boxes([&window] { return &window; });
+    QVERIFY(!boxes.AskYesNo("Sicher?", "?"));
     QCOMPARE(parent, &window);
     QVERIFY(modality != Qt::NonModal);
 }

@@ -1,4 +1,4 @@
-#include "launcher/message_boxes.h"
+#include "launcher/qt_message_boxes.h"
 
 #include "common/cp1252.h"
 
@@ -21,18 +21,18 @@ void Prepare(QMessageBox& box, const std::string& caption, const std::string& te
 }
 }
 
-void QtMessageBoxes::ShowMessage(QWidget* parent, const std::string& caption, const std::string& text)
+void QtMessageBoxes::ShowMessage(const std::string& caption, const std::string& text)
 {
-    QMessageBox box(parent);
+    QMessageBox box(Owner());
     Prepare(box, caption, text);
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }
 
-bool QtMessageBoxes::AskYesNo(QWidget* parent, const std::string& caption, const std::string& text)
+bool QtMessageBoxes::AskYesNo(const std::string& caption, const std::string& text)
 {
-    QMessageBox box(parent);
+    QMessageBox box(Owner());
     Prepare(box, caption, text);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     // Enter answers Yes, the first button; Escape or closing the box answers No.

@@ -1,0 +1,3 @@
+#pragma once
+// The update server's host name, chosen when the launcher is built (KROM_UPDATE_HOST).
+const char* UpdateHost();
