@@ -157,16 +157,6 @@ bool FolderRefused(int error)
 }
 }
 
-HeldTemporary& HeldTemporary::operator=(HeldTemporary&& other) noexcept
-{
-    if (this != &other) {
-        Remove();
-        name_ = std::move(other.name_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
 void HeldTemporary::Remove()
 {
     if (fd_ < 0) return;
@@ -177,11 +167,6 @@ void HeldTemporary::Remove()
     ::close(fd_);
     fd_ = -1;
     errno = saved;
-}
-
-int HeldTemporary::Release()
-{
-    return std::exchange(fd_, -1);
 }
 
 HeldTemporary CreateTemporaryBeside(std::string_view name)

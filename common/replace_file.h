@@ -29,7 +29,15 @@ public:
     HeldTemporary() = default;
     HeldTemporary(std::string name, int fd) : name_(std::move(name)), fd_(fd) {}
     HeldTemporary(HeldTemporary&& other) noexcept { *this = std::move(other); }
-    HeldTemporary& operator=(HeldTemporary&& other) noexcept;
+    HeldTemporary& operator=(HeldTemporary&& other) noexcept
+    {
+        if (this != &other) {
+            Remove();
+            name_ = std::move(other.name_);
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
     ~HeldTemporary() { Remove(); }
 
     explicit operator bool() const { return fd_ >= 0; }
@@ -38,7 +46,7 @@ public:
     // Removes the file and lets go of it; nothing happens when there is none.
     void Remove();
     // Lets go of the descriptor without removing the file, for the commit.
-    int Release();
+    int Release() { return std::exchange(fd_, -1); }
 
 private:
     std::string name_;

@@ -164,16 +164,6 @@ bool NotWritable(const std::wstring& path)
 }
 }
 
-HeldTemporary& HeldTemporary::operator=(HeldTemporary&& other) noexcept
-{
-    if (this != &other) {
-        Remove();
-        name_ = std::move(other.name_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
 void HeldTemporary::Remove()
 {
     if (fd_ < 0) return;
@@ -184,11 +174,6 @@ void HeldTemporary::Remove()
     _close(fd_);
     fd_ = -1;
     SetLastError(saved);
-}
-
-int HeldTemporary::Release()
-{
-    return std::exchange(fd_, -1);
 }
 
 HeldTemporary CreateTemporaryBeside(std::string_view name)

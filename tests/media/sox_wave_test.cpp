@@ -26,13 +26,13 @@ struct Mixer {
 // then one SDL_ConvertAudio over all of it, to the mixer's format.
 std::vector<uint8_t> OnePass(const std::string& file, const Mixer& mixer)
 {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec loaded;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(file.c_str(), &spec, &samples, &length) == nullptr) return {};
+    if (SDL_LoadWAV(file.c_str(), &loaded, &samples, &length) == nullptr) return {};
     std::vector<uint8_t> out;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, mixer.format, static_cast<Uint8>(mixer.channels),
+    if (SDL_BuildAudioCVT(&cvt, loaded.format, loaded.channels, loaded.freq, mixer.format, static_cast<Uint8>(mixer.channels),
                           mixer.rate) >= 0) {
         std::vector<uint8_t> work(static_cast<std::size_t>(length) * cvt.len_mult);
         std::memcpy(work.data(), samples, length);
