@@ -1,7 +1,9 @@
 #include "launcher/launcher_core.h"
 
+#include "common/text_file.h"
 #include "launcher/layout_plan.h"
 #include "launcher/message_boxes.h"
+#include "transfer/ftp.h"
 
 static_assert(settingsLists.size() == settingsListCount, "one list per settings line");
 
@@ -83,6 +85,15 @@ void LauncherCore::OnSettingsControl(int id)
 void StartNetwork(MessageBoxes& boxes, const std::function<int32_t()>& networkStart)
 {
     if (!networkStart()) boxes.ShowMessage(errorCaption, networkFailureText);
+}
+
+void EndLauncher(const std::function<void()>& networkStop)
+{
+    fileCloseAll();
+    if (networkStop)
+        networkStop();
+    else
+        ::networkStop();
 }
 
 int32_t ListSelection(int32_t index, int count)

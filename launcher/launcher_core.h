@@ -68,5 +68,9 @@ private:
 // launcher carries on; only the updater will then fail to connect.
 void StartNetwork(MessageBoxes& boxes, const std::function<int32_t()>& networkStart);
 
+// The end path of both front ends: release the files still held, then stop the network
+// (`networkStop` when given, the real one otherwise).
+void EndLauncher(const std::function<void()>& networkStop);
+
 // Selects `index` in a list of `count` entries: an index the list lacks selects nothing (-1).
 int32_t ListSelection(int32_t index, int count);

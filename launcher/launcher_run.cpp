@@ -1,6 +1,5 @@
 #include "launcher/launcher_run.h"
 
-#include "common/text_file.h"
 #include "launcher/game_program.h"
 #include "launcher/qt_message_boxes.h"
 #include "launcher/qt_translations.h"
@@ -44,11 +43,6 @@ int RunLauncher(int argc, char* argv[], const LauncherOverrides& overrides)
         running = nullptr;
     }
 
-    // The end path: release what is held, stop the network, exit code 0.
-    fileCloseAll();
-    if (overrides.networkStop)
-        overrides.networkStop();
-    else
-        networkStop();
+    EndLauncher(overrides.networkStop);
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "media/sleep_until.h"
 #include "media/testing.h"
 
+#include <thread>
+
 namespace {
 using SteadyClock = std::chrono::steady_clock;
 constexpr auto kFrame = std::chrono::nanoseconds(1'000'000'000 / 60);
@@ -27,6 +29,10 @@ void FramePacer::Wait()
         next_ = now + kFrame;
         return;
     }
-    SleepUntil(next_);
+    const auto wake = next_ - wakeMargin_.Margin();
+    SleepUntil(wake);
+    wakeMargin_.Add(SteadyClock::now() - wake);
+    // What the margin left: awake, but giving way to any thread that wants the core.
+    while (SteadyClock::now() < next_) std::this_thread::yield();
     next_ += kFrame;
 }

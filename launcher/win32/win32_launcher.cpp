@@ -1,6 +1,5 @@
 #include "launcher/win32/win32_launcher.h"
 
-#include "common/text_file.h"
 #include "launcher/game_program.h"
 #include "launcher/update_check.h"
 #include "launcher/update_host.h"
@@ -133,11 +132,6 @@ int RunWin32Launcher(const Win32Overrides& overrides)
         running = nullptr;
     }
 
-    // The end path: release what is held, stop the network, exit code 0.
-    fileCloseAll();
-    if (overrides.networkStop)
-        overrides.networkStop();
-    else
-        networkStop();
+    EndLauncher(overrides.networkStop);
     return 0;
 }
