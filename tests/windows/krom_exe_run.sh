@@ -4,8 +4,11 @@
 # reaches the sound device), and Escape ending the program.
 #   krom_exe_run.sh GAME_FOLDER WINE_RUN
 # Sound goes through ALSA into a file: the .asoundrc in the test's HOME makes the default device
-# write what wine plays.
+# write what wine plays. KROM_WINEPREFIX names a prefix for this test alone: its wine server is
+# ended before and after, so the program's windows go to this test's display.
 set -euo pipefail
+: "${KROM_WINEPREFIX:?names a wine prefix for this test alone}"
+EndWine() { WINEPREFIX="$KROM_WINEPREFIX" wineserver -k 2>/dev/null || true; }
 game=$(cd "$1" && pwd)
 wineRun=$(readlink -f "$2")
 work=$(mktemp -d)
@@ -13,6 +16,7 @@ xvfb=""
 krom=""
 Finish() {
   [ -n "$krom" ] && kill "$krom" 2>/dev/null
+  EndWine
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   rm -rf "$work"
 }
@@ -88,10 +92,12 @@ Move() {
 }
 
 cd "$work/krom"
+EndWine
 HOME="$work/home" "$wineRun" KROM.exe >"$work/krom.log" 2>&1 &
 krom=$!
 
-WaitFor IsDialog 60
+# The first run makes the prefix first.
+WaitFor IsDialog 120
 # With no window manager nobody hands out the keyboard: give it to the program's top window.
 for window in $(xdotool search --onlyvisible --class 'krom.exe' 2>/dev/null); do
   xdotool windowfocus --sync "$window" 2>/dev/null || true
