@@ -27,12 +27,14 @@ void FramePacer::Wait()
     if (!started_ || now > next_ + 2 * kFrame) {
         started_ = true;
         next_ = now + kFrame;
+        lastReturn_ = now;
         return;
     }
-    const auto wake = next_ - wakeMargin_.Margin();
+    const auto wake = next_ - wakeMargin_.MarginAfter(now - lastReturn_);
     SleepUntil(wake);
     wakeMargin_.Add(SteadyClock::now() - wake);
     // What the margin left: awake, but giving way to any thread that wants the core.
     while (SteadyClock::now() < next_) std::this_thread::yield();
     next_ += kFrame;
+    lastReturn_ = SteadyClock::now();
 }

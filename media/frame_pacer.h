@@ -15,6 +15,7 @@ public:
 
 private:
     std::chrono::steady_clock::time_point next_{};
+    std::chrono::steady_clock::time_point lastReturn_{};  // the frame's work began here
     WakeMargin wakeMargin_;
     bool started_ = false;
     int manualFrame_ = 0;

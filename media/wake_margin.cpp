@@ -10,6 +10,8 @@ using namespace std::chrono_literals;
 constexpr WakeMargin::Duration kTolerance = 200us;
 // At most this long awake before each slot (6 % of a 60 Hz frame).
 constexpr WakeMargin::Duration kMostAwake = 1000us;
+// A frame's work and its awake wait together (9 % of a 60 Hz frame).
+constexpr WakeMargin::Duration kAwakeBudget = 1500us;
 // The margin follows the second latest wake-up in the window, so one stall alone (a page
 // fault, another process's slice) does not keep the pacer awake for seconds.
 constexpr std::size_t kRank = 2;
@@ -22,4 +24,9 @@ void WakeMargin::Add(Duration lateness)
     auto latest = recent_;
     std::nth_element(latest.begin(), latest.begin() + (kRank - 1), latest.end(), std::greater<>());
     margin_ = std::clamp(latest[kRank - 1] - kTolerance, Duration::zero(), kMostAwake);
+}
+
+WakeMargin::Duration WakeMargin::MarginAfter(Duration work) const
+{
+    return std::min(margin_, std::max(kAwakeBudget - work, Duration::zero()));
 }

@@ -3,8 +3,9 @@
 // timer has woken it of late. Where sleeps end some tens of microseconds late (a desktop) the
 // margin is zero and the pacer only sleeps. Where a few wake-ups in a hundred come most of a
 // millisecond late (a virtual machine, a coarse timer), it wakes that much earlier and waits
-// the rest awake, so frames keep within 0.5 ms of their slot; the awake part is capped so it
-// costs at most 6 % of a core.
+// the rest awake, so frames keep within 0.5 ms of their slot. The awake wait is at most 1 ms,
+// and no more than the frame's work leaves of 1.5 ms: a frame costs the process at most 9 % of
+// a core for its work and its wait together, unless the work alone takes more.
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -15,8 +16,10 @@ public:
 
     // Notes how long after its wake-up time a sleep ended.
     void Add(Duration lateness);
-    // How long before the slot to wake next.
+    // How long before the slot to wake next, the timer's lateness alone.
     Duration Margin() const { return margin_; }
+    // The same after a frame whose work took `work`, within the frame's awake budget.
+    Duration MarginAfter(Duration work) const;
 
 private:
     // About four seconds of frames.

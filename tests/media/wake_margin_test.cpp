@@ -37,6 +37,19 @@ TEST(WakeMargin, FollowsTheLateWakeUpsWithinItsBounds)
     for (const Case& c : cases) EXPECT_EQ(After(c.lateness).Margin(), c.margin) << c.name;
 }
 
+// A frame that worked long leaves less of its budget to wait awake, and one that worked 1.5 ms
+// or more sleeps through.
+TEST(WakeMargin, TheFramesWorkComesOffTheAwakeWait)
+{
+    const WakeMargin margin = After({1200us, 1500us});
+    ASSERT_EQ(margin.Margin(), 1000us);
+    const struct {
+        Duration work, margin;
+    } cases[] = {{0us, 1000us}, {300us, 1000us}, {700us, 800us}, {1400us, 100us}, {1500us, 0us}, {20ms, 0us}};
+    for (const auto& c : cases) EXPECT_EQ(margin.MarginAfter(c.work), c.margin) << c.work.count() << " ns of work";
+    EXPECT_EQ(After({}).MarginAfter(0us), 0us) << "a punctual timer needs no awake wait";
+}
+
 // Once the timer keeps time again, the late wake-ups leave the window (about four seconds of
 // frames) and the pacer goes back to sleeping through.
 TEST(WakeMargin, LateWakeUpsAgeOut)
