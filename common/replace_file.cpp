@@ -1,6 +1,7 @@
 #include "common/replace_file.h"
 
 #include "common/cp1252.h"
+#include "common/temporary_name.h"
 #include "common/write_all.h"
 
 #include <dirent.h>
@@ -11,19 +12,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 
 namespace {
 constexpr int kNameAttempts = 100;
-
-// Where the last folder separator of a system name ends; 0 when the name has no folder part.
-size_t BaseStart(std::string_view name)
-{
-    const size_t separator = name.find_last_of("\\/");
-    return separator == std::string_view::npos ? 0 : separator + 1;
-}
 
 // The folder holding a mapped path, for syncing it after a rename.
 std::string FolderOf(const std::string& path)
@@ -34,19 +27,13 @@ std::string FolderOf(const std::string& path)
     return path.substr(0, separator);
 }
 
-// Twelve hex digits from the kernel's random source, or from the clock and process as a fallback.
-std::string RandomSuffix()
+// Bits for a temporary's name from the kernel's random source.
+uint64_t RandomBits()
 {
     uint64_t bits = 0;
-    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
-        static uint64_t counter = 0;
-        bits = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-               (static_cast<uint64_t>(::getpid()) << 40) ^ (++counter * 0x9E3779B97F4A7C15ull);
-    }
-    static const char digits[] = "0123456789abcdef";
-    std::string suffix;
-    for (int i = 0; i < 12; ++i, bits >>= 4) suffix += digits[bits & 15];
-    return suffix;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits))
+        bits = FallbackRandomBits(static_cast<uint64_t>(::getpid()));
+    return bits;
 }
 
 // The process's file creation mask, read without changing it (so other threads are unaffected).
@@ -67,17 +54,6 @@ void SyncFolder(const std::string& path)
     ::close(fd);
 }
 
-// The name of the temporary's file for the system name `name` with the given random suffix.
-std::string TemporaryName(std::string_view name, const std::string& suffix)
-{
-    const size_t baseStart = BaseStart(name);
-    std::string candidate(name.substr(0, baseStart));
-    candidate += '.';
-    candidate += name.substr(baseStart);
-    candidate += '.' + suffix + ".tmp";
-    return candidate;
-}
-
 // Whether the descriptor's file is still the one at `path`: a sweep may have removed it
 // between its creation and its lock.
 bool StillAt(int fd, const std::string& path)
@@ -96,7 +72,7 @@ int CreateTemporary(std::string_view name, std::string& temporaryName)
         return -1;
     }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string candidate = TemporaryName(name, RandomSuffix());
+        std::string candidate = TemporaryName(name, RandomBits());
         const std::string path = MapPath(candidate);
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
@@ -208,19 +184,13 @@ void SweepTemporaries(std::string_view name)
     const size_t baseStart = BaseStart(name);
     if (baseStart == name.size()) return;
     const std::string folderName(name.substr(0, baseStart));
-    const std::string prefix = '.' + std::string(name.substr(baseStart)) + '.';
     const std::string folder = folderName.empty() ? "." : MapPath(folderName);
     DIR* entries = ::opendir(folder.c_str());
     if (!entries) return;
-    const std::string mappedPrefix = MapPath(prefix);
+    const std::string prefix = MapPath(TemporaryPrefix(name));
     while (const dirent* entry = ::readdir(entries)) {
         const std::string_view entryName = entry->d_name;
-        // The writer's pattern exactly: prefix, twelve hex digits, ".tmp".
-        constexpr size_t suffixSize = 12 + 4;
-        if (entryName.size() != mappedPrefix.size() + suffixSize || entryName.substr(0, mappedPrefix.size()) != mappedPrefix ||
-            entryName.substr(entryName.size() - 4) != ".tmp" ||
-            entryName.substr(mappedPrefix.size(), 12).find_first_not_of("0123456789abcdef") != std::string_view::npos)
-            continue;
+        if (!IsTemporaryName(entryName, prefix)) continue;
         const std::string path = folder + '/' + std::string(entryName);
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;

@@ -10,6 +10,7 @@
 #include "common/replace_file.h"
 
 #include "common/cp1252.h"
+#include "common/temporary_name.h"
 #include "common/wide_path.h"
 #include "common/write_all.h"
 
@@ -19,33 +20,20 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <chrono>
 #include <filesystem>
 
 namespace {
 constexpr int kNameAttempts = 100;
 constexpr DWORD kLockOffsetHigh = 0x40000000;  // the lock's place: far beyond any real content
 
-size_t BaseStart(std::string_view name)
-{
-    const size_t separator = name.find_last_of("\\/");
-    return separator == std::string_view::npos ? 0 : separator + 1;
-}
-
-// Twelve hex digits from the system's random source, or from the clock and process as a fallback.
-std::string RandomSuffix()
+// Bits for a temporary's name from the system's random source.
+uint64_t RandomBits()
 {
     uint64_t bits = 0;
     if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&bits), sizeof bits,
-                                        BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
-        static uint64_t counter = 0;
-        bits = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-               (static_cast<uint64_t>(GetCurrentProcessId()) << 40) ^ (++counter * 0x9E3779B97F4A7C15ull);
-    }
-    static const char digits[] = "0123456789abcdef";
-    std::string suffix;
-    for (int i = 0; i < 12; ++i, bits >>= 4) suffix += digits[bits & 15];
-    return suffix;
+                                        BCRYPT_USE_SYSTEM_PREFERRED_RNG)))
+        bits = FallbackRandomBits(GetCurrentProcessId());
+    return bits;
 }
 
 std::wstring Wide(std::string_view systemName)
@@ -72,16 +60,6 @@ bool DeletePending(HANDLE file)
     return GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info) && info.DeletePending;
 }
 
-std::string TemporaryName(std::string_view name, const std::string& suffix)
-{
-    const size_t baseStart = BaseStart(name);
-    std::string candidate(name.substr(0, baseStart));
-    candidate += '.';
-    candidate += name.substr(baseStart);
-    candidate += '.' + suffix + ".tmp";
-    return candidate;
-}
-
 // Creates and locks the temporary beside the system name `name`: its system name and CRT
 // descriptor (binary), or -1 with the system's error set. Others may read it, and rename or
 // delete it only as the commit and the writer's own removal do.
@@ -92,7 +70,7 @@ int CreateTemporary(std::string_view name, std::string& temporaryName)
         return -1;
     }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string candidate = TemporaryName(name, RandomSuffix());
+        std::string candidate = TemporaryName(name, RandomBits());
         // CREATE_NEW never opens anything already there, a link included.
         const HANDLE file = CreateFileW(Wide(candidate).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
                                         FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
@@ -214,18 +192,13 @@ void SweepTemporaries(std::string_view name)
     const size_t baseStart = BaseStart(name);
     if (baseStart == name.size()) return;
     const std::string folderName(name.substr(0, baseStart));
-    const std::string prefix = MapPath('.' + std::string(name.substr(baseStart)) + '.');
+    const std::string prefix = MapPath(TemporaryPrefix(name));
     const std::filesystem::path folder(folderName.empty() ? std::wstring(L".") : Wide(folderName));
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::u8string utf8 = entry.path().filename().u8string();
         const std::string entryName(utf8.begin(), utf8.end());
-        // The writer's pattern exactly: prefix, twelve hex digits, ".tmp".
-        constexpr size_t suffixSize = 12 + 4;
-        if (entryName.size() != prefix.size() + suffixSize || entryName.compare(0, prefix.size(), prefix) != 0 ||
-            entryName.compare(entryName.size() - 4, 4, ".tmp") != 0 ||
-            entryName.find_first_not_of("0123456789abcdef", prefix.size()) != entryName.size() - 4)
-            continue;
+        if (!IsTemporaryName(entryName, prefix)) continue;
         const HANDLE file = CreateFileW(entry.path().c_str(), GENERIC_READ | DELETE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
