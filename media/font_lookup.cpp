@@ -45,6 +45,10 @@ bool FamilyIs(const FcPattern* font, const char* family)
 }
 }
 
+const char* const missingFontText =
+    "no font found through fontconfig (neither DejaVu Sans nor any sans-serif font), so texts are left out. "
+    "Installing fonts-dejavu-core gives the game its font.";
+
 std::vector<FontFile> FontCandidates()
 {
     // A configuration of its own, read afresh: FONTCONFIG_FILE and the font folders as they are now.

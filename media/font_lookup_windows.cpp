@@ -30,6 +30,10 @@ bool Exists(const std::string& utf8Path)
 }
 }
 
+const char* const missingFontText =
+    "no font found (neither DejaVuSans.ttf beside KROM.exe nor DejaVu Sans, Arial, Segoe UI or Tahoma in the "
+    "Windows font folder), so texts are left out. Putting DejaVuSans.ttf back beside KROM.exe gives the game its font.";
+
 std::vector<FontFile> FontCandidates()
 {
     std::vector<std::string> paths;

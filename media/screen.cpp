@@ -22,15 +22,13 @@ constexpr int32_t kMaxSide = 16384;
 
 FramePacer pacer;
 
-// The first font that fontconfig offers and SDL_ttf opens; without one, text is left out but
-// everything else works, and standard error says why.
+// The first font found that SDL_ttf opens; without one, text is left out but everything else
+// works, and standard error says why.
 FontPtr OpenTextFont()
 {
     for (const FontFile& f : FontCandidates())
         if (TTF_Font* font = TTF_OpenFontIndex(f.path.c_str(), kFontSize, f.index)) return FontPtr(font);
-    std::fputs("KROM: no font found through fontconfig (neither DejaVu Sans nor any sans-serif font), so texts "
-               "are left out. Installing fonts-dejavu-core gives the game its font.\n",
-               stderr);
+    std::fprintf(stderr, "KROM: %s\n", missingFontText);
     return nullptr;
 }
 
