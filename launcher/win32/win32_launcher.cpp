@@ -86,13 +86,25 @@ void Win32Launcher::CloseWindow()
 void Win32Launcher::RunEventLoop()
 {
     // No dialog key handling (IsDialogMessage): it would turn Enter and Escape into the ids 1
-    // and 2, the close and the second button of either layout.
+    // and 2, the close and the second button of either layout. Tab alone is handled here.
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (MoveFocusOnTab(window->Handle(), message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
         replaced.clear();
     }
+}
+
+bool MoveFocusOnTab(HWND window, const MSG& message)
+{
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
+    if (message.hwnd != window && !IsChild(window, message.hwnd)) return false;
+    const HWND focus = GetFocus();
+    const HWND next = GetNextDlgTabItem(window, IsChild(window, focus) ? focus : nullptr, GetKeyState(VK_SHIFT) < 0);
+    if (next == nullptr || next == focus) return false;
+    SetFocus(next);
+    return true;
 }
 
 int RunWin32Launcher(const Win32Overrides& overrides)

@@ -54,5 +54,10 @@ private:
     LauncherCore core;
 };
 
+// Tab and Shift+Tab move the keyboard between the controls of `window` that take it (the
+// settings' lists and name field), as in a dialog. True when `message` was such a key and the
+// focus moved.
+bool MoveFocusOnTab(HWND window, const MSG& message);
+
 // Runs the launcher and returns its exit code.
 int RunWin32Launcher(const Win32Overrides& overrides = {});

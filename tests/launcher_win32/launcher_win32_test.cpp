@@ -330,6 +330,31 @@ TEST(Win32Launcher, SettingsLayoutControlsAndSavingAsTheLinuxLauncher)
     EXPECT_EQ(under.ends, 0);
 }
 
+// Tab walks the name field and the lists the player may change, in their order, and comes
+// round again; other keys are left to the controls.
+TEST(Win32Launcher, TabMovesBetweenTheSettingsFields)
+{
+    WorkFolder folder;
+    LauncherUnderTest under;
+    under.launcher.BuildMainLayout();
+    under.Click(mainOptions);
+    std::vector<HWND> order{under.Control(nameField)};
+    for (const ListPlan& plan : settingsLists)
+        if (plan.enabled) order.push_back(under.Control(plan.id));
+    SetFocus(order[0]);
+    ASSERT_EQ(GetFocus(), order[0]);
+    const auto press = [&](WPARAM key) {
+        const MSG message{GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
+        return MoveFocusOnTab(under.Window(), message);
+    };
+    for (size_t i = 1; i <= order.size(); ++i) {
+        ASSERT_TRUE(press(VK_TAB)) << i;
+        EXPECT_EQ(GetFocus(), order[i % order.size()]) << i;
+    }
+    EXPECT_FALSE(press(VK_RETURN));
+    EXPECT_EQ(GetFocus(), order[0]);
+}
+
 TEST(Win32Launcher, UnknownIndicesSelectNothingAndNamesKeepWindows1252)
 {
     WorkFolder folder;
