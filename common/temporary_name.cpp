@@ -32,8 +32,9 @@ std::string TemporaryPrefix(std::string_view name)
 bool IsTemporaryName(std::string_view entryName, std::string_view prefix)
 {
     return entryName.size() == prefix.size() + kSuffixDigits + kEnding.size() &&
-           entryName.substr(0, prefix.size()) == prefix && entryName.substr(entryName.size() - kEnding.size()) == kEnding &&
-           entryName.substr(prefix.size(), kSuffixDigits).find_first_not_of(kHexDigits) == std::string_view::npos;
+           entryName.substr(0, prefix.size()) == prefix &&
+           entryName.substr(prefix.size(), kSuffixDigits).find_first_not_of(kHexDigits) == std::string_view::npos &&
+           entryName.substr(prefix.size() + kSuffixDigits) == kEnding;
 }
 
 uint64_t FallbackRandomBits(uint64_t processId)
