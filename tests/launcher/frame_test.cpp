@@ -1,15 +1,15 @@
 // The frame both layouts share: image 1, the window's shape, title, size and place, and that
 // the system can't close it.
-#include "launcher/frame_image.h"
-#include "launcher/launcher_window.h"
-#include "launcher/window_shape.h"
+#include "launcher/qt/frame_image.h"
+#include "launcher/qt/launcher_window.h"
+#include "launcher/qt/window_shape.h"
 #include "work_folder.h"
 
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
-#include "launcher/image_button.h"
+#include "launcher/qt/image_button.h"
 #include <QScreen>
 #include <QtTest>
 

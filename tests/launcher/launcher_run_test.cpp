@@ -2,7 +2,7 @@
 // close and start buttons, the real message boxes in the user's language, and a command line
 // that changes nothing.
 #include "launcher/game_program.h"
-#include "launcher/launcher_run.h"
+#include "launcher/qt/launcher_run.h"
 #include "launcher/message_boxes.h"
 #include "open_box.h"
 #include "work_folder.h"

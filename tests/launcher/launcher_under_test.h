@@ -2,7 +2,7 @@
 // A launcher in its own temporary working folder, with the world outside its window replaced:
 // recorded message boxes, and counters for starting the game, the updater and the end path.
 #include "fake_boxes.h"
-#include "launcher/launcher_app.h"
+#include "launcher/qt/launcher_app.h"
 #include "work_folder.h"
 
 #include <QAbstractButton>

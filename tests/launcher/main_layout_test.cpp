@@ -1,7 +1,7 @@
 // The main layout: its controls by id and place, the last-game panel, the actions of its
 // buttons, and the way to the settings and back.
 #include "common/cp1252.h"
-#include "launcher/frame_image.h"
+#include "launcher/qt/frame_image.h"
 #include "launcher/game_program.h"
 #include "launcher/record_panel.h"
 #include "launcher_under_test.h"
@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
-#include "launcher/image_button.h"
+#include "launcher/qt/image_button.h"
 #include <QtTest>
 
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // The real message boxes on the offscreen platform, as a German user sees them: caption and
 // text from Windows-1252, OK alone or Yes and No in the user's language, and the answers.
-#include "launcher/qt_message_boxes.h"
-#include "launcher/qt_translations.h"
+#include "launcher/qt/qt_message_boxes.h"
+#include "launcher/qt/qt_translations.h"
 #include "open_box.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
 // The updater's progress window: what it shows, its "Abbrechen" button, and that waiting
 // keeps the other windows from taking clicks and keys.
-#include "launcher/progress_window.h"
+#include "launcher/qt/progress_window.h"
 
 #include "launcher/update_check.h"
 

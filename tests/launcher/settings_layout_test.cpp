@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include "launcher/image_button.h"
+#include "launcher/qt/image_button.h"
 #include <QtTest>
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 // A key pair made by the maker's own code for a test, and a program signed with it.
-#include "launcher/signing_keys.h"
+#include "sign/signing_keys.h"
 #include "launcher/update_signature.h"
 #include "temp_folder.h"
 

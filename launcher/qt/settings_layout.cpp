@@ -1,10 +1,10 @@
-#include "launcher/settings_layout.h"
+#include "launcher/qt/settings_layout.h"
 
 #include "common/cp1252.h"
-#include "launcher/decorations.h"
-#include "launcher/frame_image.h"
+#include "launcher/qt/decorations.h"
+#include "launcher/qt/frame_image.h"
 #include "launcher/launcher_core.h"
-#include "launcher/launcher_window.h"
+#include "launcher/qt/launcher_window.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
-#include "launcher/main_layout.h"
+#include "launcher/qt/main_layout.h"
 
 #include "common/cp1252.h"
-#include "launcher/decorations.h"
-#include "launcher/frame_image.h"
-#include "launcher/launcher_window.h"
+#include "launcher/qt/decorations.h"
+#include "launcher/qt/frame_image.h"
+#include "launcher/qt/launcher_window.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,6 +1,6 @@
 // krom-sign: the maker's tool for signed updates. Makes a key pair, signs a game program with
 // the version it is published as, and checks a signature the way the launcher will.
-#include "launcher/signing_keys.h"
+#include "sign/signing_keys.h"
 #include "launcher/update_signature.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "launcher/signing_keys.h"
+#include "sign/signing_keys.h"
 
 #include "common/read_file.h"
 #include "common/write_all.h"

@@ -1,4 +1,4 @@
-#include "launcher/progress_window.h"
+#include "launcher/qt/progress_window.h"
 
 #include "common/cp1252.h"
 #include "launcher/update_check.h"

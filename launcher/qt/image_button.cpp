@@ -1,4 +1,4 @@
-#include "launcher/image_button.h"
+#include "launcher/qt/image_button.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>

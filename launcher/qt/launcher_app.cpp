@@ -1,7 +1,7 @@
-#include "launcher/launcher_app.h"
+#include "launcher/qt/launcher_app.h"
 
-#include "launcher/main_layout.h"
-#include "launcher/settings_layout.h"
+#include "launcher/qt/main_layout.h"
+#include "launcher/qt/settings_layout.h"
 
 LauncherApp::LauncherApp(LauncherHooks hooks)
     : core(*this, LauncherWorld{hooks.boxes, hooks.startGame,

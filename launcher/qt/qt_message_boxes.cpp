@@ -1,4 +1,4 @@
-#include "launcher/qt_message_boxes.h"
+#include "launcher/qt/qt_message_boxes.h"
 
 #include "common/cp1252.h"
 

@@ -1,6 +1,6 @@
-#include "launcher/updater.h"
+#include "launcher/qt/updater.h"
 
-#include "launcher/progress_window.h"
+#include "launcher/qt/progress_window.h"
 #include "launcher/update_public_key.h"
 
 bool RunUpdater(UpdaterState& state, MessageBoxes& boxes, QWidget* parent)

@@ -1,7 +1,7 @@
-#include "launcher/decorations.h"
+#include "launcher/qt/decorations.h"
 
-#include "launcher/frame_image.h"
-#include "launcher/launcher_window.h"
+#include "launcher/qt/frame_image.h"
+#include "launcher/qt/launcher_window.h"
 
 void AddButtonsStripsAndLogo(LauncherWindow& window, std::span<const ButtonPlan> buttons)
 {

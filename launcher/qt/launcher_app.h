@@ -2,7 +2,7 @@
 // The launcher's run on Qt: shows the main and the settings layout in window 0 as the core
 // asks and passes each click on to it by id.
 #include "launcher/launcher_core.h"
-#include "launcher/launcher_window.h"
+#include "launcher/qt/launcher_window.h"
 
 #include <QObject>
 #include <QPointer>

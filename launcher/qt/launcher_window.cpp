@@ -1,9 +1,9 @@
-#include "launcher/launcher_window.h"
+#include "launcher/qt/launcher_window.h"
 
 #include "common/cp1252.h"
-#include "launcher/frame_image.h"
-#include "launcher/image_button.h"
-#include "launcher/window_shape.h"
+#include "launcher/qt/frame_image.h"
+#include "launcher/qt/image_button.h"
+#include "launcher/qt/window_shape.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "launcher/window_shape.h"
+#include "launcher/qt/window_shape.h"
 
-#include "launcher/frame_image.h"
+#include "launcher/qt/frame_image.h"
 #include "launcher/frame_pixels.h"
 
 QRegion ShapeRegion(const QImage& image)

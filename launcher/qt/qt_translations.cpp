@@ -1,4 +1,4 @@
-#include "launcher/qt_translations.h"
+#include "launcher/qt/qt_translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,5 +1,5 @@
 // The launcher program: the shaped window in front of the game, its settings and updates.
-#include "launcher/launcher_run.h"
+#include "launcher/qt/launcher_run.h"
 
 int main(int argc, char* argv[])
 {

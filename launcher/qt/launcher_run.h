@@ -1,7 +1,7 @@
 #pragma once
 // The launcher program from start to end: start-up, the event loop and the end path. The
 // program's main calls it with no overrides; tests hand in their own parts of the world.
-#include "launcher/launcher_app.h"
+#include "launcher/qt/launcher_app.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "launcher/launcher_run.h"
+#include "launcher/qt/launcher_run.h"
 
 #include "launcher/game_program.h"
-#include "launcher/qt_message_boxes.h"
-#include "launcher/qt_translations.h"
-#include "launcher/updater.h"
+#include "launcher/qt/qt_message_boxes.h"
+#include "launcher/qt/qt_translations.h"
+#include "launcher/qt/updater.h"
 #include "transfer/ftp.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "launcher/frame_image.h"
+#include "launcher/qt/frame_image.h"
 
 #include "launcher/frame_pixels.h"
 
