@@ -8,6 +8,7 @@
 #                                        run each (or the named ones) for SECONDS
 #   ./krom.sh windows                    cross-build the Windows game folder build/windows/krom/
 #                                        and its zip build/windows/krom-windows.zip
+#   ./krom.sh web                        build the browser build's page into build/web/
 #   ./krom.sh package                    build the player's package build/release/krom_VERSION_amd64.deb
 #   ./krom.sh release VERSION [SECRET-KEY-FILE]
 #                                        build, then write the update folder build/release/publish/
@@ -27,6 +28,8 @@ packages=(
   clang libfuzzer-14-dev
   g++-mingw-w64-x86-64-posix wine wine64 googletest zip imagemagick
 )
+# The browser build (Emscripten) and its test in headless Chromium.
+packages+=(emscripten chromium python3-websocket)
 # The player's package: dpkg-shlibdeps and the checks its tests run.
 packages+=(dpkg-dev lintian desktop-file-utils appstream)
 
@@ -61,9 +64,28 @@ ReleaseSetting() {
   sed -n "s/^$1:[A-Z]*=//p" build/release/CMakeCache.txt
 }
 
+# The browser test (label web) runs on its own once the page is built (RunWebTest).
 RunTests() {
   local name=$1
-  ctest --test-dir "build/$name" --output-on-failure -j "$(nproc)" --timeout 600
+  ctest --test-dir "build/$name" --output-on-failure -j "$(nproc)" --timeout 600 -LE web
+}
+
+# The browser build: the media drawn by the release build, the libraries built once with
+# Emscripten into build/web/libraries, then the page (index.html, KROM.js, KROM.wasm, KROM.data)
+# into build/web.
+BuildWeb() {
+  export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build/release -j "$(nproc)" --target mediagen_files
+  third_party/web/build_libraries.sh build/web/libraries
+  emcmake cmake -S . -B build/web/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$PWD/build/web/libraries" -DCMAKE_FIND_ROOT_PATH="$PWD/build/web/libraries" \
+    -DKROM_WEB_SITE="$PWD/build/web" -DKROM_WEB_MEDIA="$PWD/build/release/krom/files" >/dev/null
+  cmake --build build/web/build -j "$(nproc)"
+}
+
+RunWebTest() {
+  ctest --test-dir build/release --output-on-failure -L web
 }
 
 # The Windows build: libraries cross-built once into build/windows/libraries, then the project
@@ -109,14 +131,21 @@ case "${1:-}" in
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
       RunTests sanitize
+    BuildWeb
+    RunWebTest
     BuildWindows
     RunWindowsTests
-    echo "All tests passed (plain and sanitized builds, and the Windows build under wine)."
+    echo "All tests passed (plain and sanitized builds, the browser build, and the Windows build under wine)."
     ;;
   windows)
     InstallMissing
     BuildWindows
     echo "Windows game folder: $PWD/build/windows/krom (zipped: build/windows/krom-windows.zip)"
+    ;;
+  web)
+    InstallMissing
+    BuildWeb
+    echo "Browser build: $PWD/build/web (serve index.html, KROM.js, KROM.wasm and KROM.data from any web server)"
     ;;
   fuzz)
     seconds=${2:-60}

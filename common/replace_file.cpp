@@ -1,6 +1,7 @@
 #include "common/replace_file.h"
 
 #include "common/cp1252.h"
+#include "common/stored_files.h"
 #include "common/temporary_name.h"
 #include "common/write_all.h"
 
@@ -204,7 +205,8 @@ void SweepTemporaries(std::string_view name)
     ::closedir(entries);
 }
 
-int32_t ReplaceFileWhole(std::string_view name, std::string_view content)
+namespace {
+int32_t ReplaceOnDisk(std::string_view name, std::string_view content)
 {
     const std::string path = MapPath(name);
     struct stat old;
@@ -220,4 +222,12 @@ int32_t ReplaceFileWhole(std::string_view name, std::string_view content)
     // A sticky folder lets the process create files but not rename over another user's file.
     const bool renameRefused = exists && S_ISREG(old.st_mode) && FolderRefused(errno);
     return renameRefused && WriteInPlace(path, content) ? 1 : 0;
+}
+}
+
+int32_t ReplaceFileWhole(std::string_view name, std::string_view content)
+{
+    const int32_t written = ReplaceOnDisk(name, content);
+    if (written != 0) StoredFileWritten(MapPath(name));
+    return written;
 }

@@ -1,6 +1,7 @@
 #include "media/clock.h"
 
 #include "media/clock_control.h"
+#include "media/sleep_until.h"
 #include "media/testing.h"
 
 #include <algorithm>
@@ -62,8 +63,9 @@ void sleepMs(int32_t ms)
     std::unique_lock lock(mutex);
     if (!manual) {
         lock.unlock();
+        // The platform's sleep: in a browser a worker's sleep must let the main code go on.
         if (ms <= 0) std::this_thread::yield();
-        else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        else SleepUntil(SteadyClock::now() + std::chrono::milliseconds(ms));
         return;
     }
     const uint64_t length = ms > 0 ? static_cast<uint64_t>(ms) : 0;

@@ -1,6 +1,7 @@
 #include "media/present.h"
 
 #include "media/changed_tiles.h"
+#include "media/screen_window.h"
 #include "media/testing.h"
 
 #include <algorithm>
@@ -58,16 +59,6 @@ std::string GlRendererName()
     const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
     return name != nullptr ? reinterpret_cast<const char*>(name) : "";
-}
-
-WindowPtr MakeWindow(const char* title, int32_t width, int32_t height)
-{
-    // Placed over the whole desktop already, so that it covers the screen also where no window
-    // manager carries out the full-screen request (a bare X server).
-    SDL_Rect desktop{0, 0, width, height};
-    SDL_GetDisplayBounds(0, &desktop);
-    return WindowPtr(SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h,
-                                      SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS));
 }
 
 bool OpenRenderer(ScreenState& s)

@@ -1,0 +1,11 @@
+#include "media/screen_window.h"
+
+WindowPtr MakeWindow(const char* title, int32_t width, int32_t height)
+{
+    // Placed over the whole desktop already, so that it covers the screen also where no window
+    // manager carries out the full-screen request (a bare X server).
+    SDL_Rect desktop{0, 0, width, height};
+    SDL_GetDisplayBounds(0, &desktop);
+    return WindowPtr(SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h,
+                                      SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS));
+}

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds the browser build's libraries with Emscripten from the release archives in
+# third_party/windows (the same versions the Windows build carries), as static wasm libraries
+# installed into PREFIX:
+#   third_party/web/build_libraries.sh PREFIX
+# A library is built again only when its archive or this script is newer than its stamp.
+# No threads: the page then needs no cross-origin isolation.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+archives="$here/../windows"
+prefix="$(mkdir -p "$1" && cd "$1" && pwd)"
+work="$prefix/work"
+jobs="$(nproc)"
+mkdir -p "$work" "$prefix/stamps"
+# Debian's emscripten finds its JavaScript modules there when node is not Debian's.
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+
+# Unpacks ARCHIVE unless its library is up to date; returns 1 when up to date.
+Unpack() {
+  local name=$1 archive="$archives/$2"
+  local stamp="$prefix/stamps/$name"
+  if [ -e "$stamp" ] && [ "$stamp" -nt "$archive" ] && [ "$stamp" -nt "$here/build_libraries.sh" ]; then
+    return 1
+  fi
+  echo "Building $name for the browser"
+  rm -rf "${work:?}/$name"
+  mkdir -p "$work/$name"
+  tar -xJf "$archive" -C "$work/$name" --strip-components=1
+}
+
+# CMake build of a library: NAME, then its cache settings.
+CMakeLibrary() {
+  local name=$1; shift
+  emcmake cmake -S "$work/$name" -B "$work/$name/build" -G Ninja -Wno-dev \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$work/$name.log" 2>&1
+  cmake --build "$work/$name/build" -j "$jobs" >>"$work/$name.log" 2>&1
+  cmake --install "$work/$name/build" >>"$work/$name.log" 2>&1
+  touch "$prefix/stamps/$name"
+}
+
+# SDL2: video, audio (Web Audio), events and timers; no threads, joysticks, haptics or sensors.
+if Unpack SDL2 SDL2-2.26.5.tar.xz; then
+  CMakeLibrary SDL2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
+    -DSDL_THREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
+    -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
+fi
+
+# FreeType without the compression, image and shaping libraries.
+if Unpack freetype freetype-2.12.1.tar.xz; then
+  CMakeLibrary freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+fi
+
+if Unpack SDL2_ttf SDL2_ttf-2.20.1.tar.xz; then
+  CMakeLibrary SDL2_ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+fi
+
+# SDL_mixer plays the game's wave files only.
+if Unpack SDL2_mixer SDL2_mixer-2.6.2.tar.xz; then
+  CMakeLibrary SDL2_mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
+    -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+fi
