@@ -4,6 +4,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 // The page has one thread: a worker parks, and the main code gives the browser its turn (at
 // least once, so a frame loop never holds the page) and runs the workers that are due.
 void SleepUntil(std::chrono::steady_clock::time_point deadline)

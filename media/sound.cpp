@@ -33,7 +33,7 @@ struct Probe {
     std::atomic<int64_t> length{0};
 };
 
-bool open = false;
+bool mixerOpen = false;
 std::vector<std::unique_ptr<Sound>> sounds;
 // Fixed, so that the audio thread never sees it move.
 Probe probes[kNumbers];
@@ -81,20 +81,20 @@ std::unique_ptr<Sound> LoadSound(std::string_view fileName)
 
 int32_t soundStart()
 {
-    if (open) return 1;
+    if (mixerOpen) return 1;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return 0;
     }
     Mix_ChannelFinished(ChannelDone);
-    open = true;
+    mixerOpen = true;
     return 1;
 }
 
 int32_t soundLoad(int32_t number, std::string_view fileName)
 {
-    if (!open || number < 0 || number >= kNumbers) return 0;
+    if (!mixerOpen || number < 0 || number >= kNumbers) return 0;
     if (number < static_cast<int32_t>(sounds.size()) && sounds[number]) {
         Mix_HaltChannel(number);
         sounds[number].reset();
@@ -120,7 +120,7 @@ int32_t soundLoad(int32_t number, std::string_view fileName)
 int32_t soundPlay(int32_t number)
 {
     Sound* sound = Find(number);
-    if (!open || sound == nullptr) return 0;
+    if (!mixerOpen || sound == nullptr) return 0;
     // Its own channel: a sound still playing is cut off and starts again from the beginning.
     Mix_HaltChannel(number);
     probes[number].mixed = 0;
@@ -132,13 +132,13 @@ int32_t soundPlay(int32_t number)
 
 void SoundsStop()
 {
-    if (!open) return;
+    if (!mixerOpen) return;
     Mix_HaltChannel(-1);
     Mix_ChannelFinished(nullptr);
     sounds.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    open = false;
+    mixerOpen = false;
 }
 
 std::vector<uint8_t> soundSamples(int32_t number)
@@ -158,5 +158,5 @@ SoundProbe soundProbe(int32_t number)
 
 int32_t soundChannelsPlaying()
 {
-    return open ? Mix_Playing(-1) : 0;
+    return mixerOpen ? Mix_Playing(-1) : 0;
 }

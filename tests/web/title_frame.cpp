@@ -1,6 +1,7 @@
 // Writes the first title frame that the game shows on a desktop, for the browser test to hold
 // the page's canvas against: the real start-up in a game folder under SDL's dummy drivers, the
-// name question answered with Enter, one title frame, then the shown window as a binary PPM.
+// name question answered with Enter, one title frame, then the screen as flipped (the back
+// buffer, which the page's canvas shows pixel for pixel) as a binary PPM.
 //   web_title_frame GAME-FOLDER OUTPUT.ppm
 #include "game/startup.h"
 #include "game/title_menu.h"
@@ -28,18 +29,20 @@ int main(int argc, char** argv)
     inputInjectKey(kEnter, 1);
     inputInjectKey(kEnter, 0);
     if (StartUp() == 0 || TitleFrame() != TitleStep::Continue) return 1;
-    const ShownImage shown = screenShown();
+    const PixelView shown = screenSurface();
     std::FILE* out = std::fopen(argv[2], "wb");
     if (out == nullptr) {
         std::perror(argv[2]);
         return 1;
     }
     std::fprintf(out, "P6\n%d %d\n255\n", shown.width, shown.height);
-    for (uint32_t p : shown.pixels) {
-        const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
-                                      static_cast<unsigned char>(p)};
-        std::fwrite(rgb, 1, 3, out);
-    }
+    for (int32_t y = 0; y < shown.height; ++y)
+        for (int32_t x = 0; x < shown.width; ++x) {
+            const uint32_t p = shown.pixels[static_cast<std::size_t>(y) * shown.pitch + x];
+            const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                          static_cast<unsigned char>(p)};
+            std::fwrite(rgb, 1, 3, out);
+        }
     const bool written = std::fclose(out) == 0;
     mediaStop();
     return written ? 0 : 1;

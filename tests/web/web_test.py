@@ -42,6 +42,7 @@ class DevTools:
         self.socket = websocket.create_connection(url, timeout=60, suppress_origin=True)
         self.next_id = 0
         self.errors = []
+        self.console = []  # everything the page logged, shown when a check fails
 
     def call(self, method, **params):
         self.next_id += 1
@@ -56,6 +57,9 @@ class DevTools:
 
     def event(self, message):
         method, params = message.get("method"), message.get("params", {})
+        if method == "Runtime.consoleAPICalled":
+            self.console.append(params.get("type") + ": " + " ".join(
+                str(a.get("value", a.get("description", ""))) for a in params["args"]))
         if method == "Runtime.consoleAPICalled" and params.get("type") in ("error", "assert"):
             self.errors.append(" ".join(str(a.get("value", a.get("description", ""))) for a in params["args"]))
         elif method == "Runtime.exceptionThrown":
@@ -73,7 +77,10 @@ class DevTools:
     def wait_for(self, expression, what, timeout=60.0):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
-            value = self.js(expression)
+            try:
+                value = self.js(expression)
+            except Fail:
+                value = None  # the page is still loading
             if value:
                 return value
             time.sleep(0.1)
@@ -136,7 +143,7 @@ def native_title_frame(program, game_folder, work):
     folder = os.path.join(work, "game")
     os.makedirs(folder)
     # A fresh game folder: no settings (800 x 600), no record.
-    os.symlink(os.path.join(game_folder, "files"), os.path.join(folder, "files"))
+    os.symlink(os.path.abspath(os.path.join(game_folder, "files")), os.path.join(folder, "files"))
     out = os.path.join(work, "title.ppm")
     subprocess.run([program, folder, out], check=True, timeout=120)
     data = open(out, "rb").read()
@@ -247,6 +254,9 @@ def run(args, work):
     try:
         for domain in ("Runtime", "Log", "Page", "Performance"):
             page.call(f"{domain}.enable")
+        # The canvas at 1:1 under the controls line, whatever the headless window's frame takes.
+        page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT + 24, deviceScaleFactor=1,
+                  mobile=False)
 
         # First visit: title, round, game over, record stored.
         load_start = time.monotonic()
@@ -290,6 +300,10 @@ def run(args, work):
         if args.measure:
             for name, (raw, packed) in page_weight(args.site).items():
                 print(f"{name}: {raw / 1e6:.2f} MB, {packed / 1e6:.2f} MB gzip")
+    except Fail:
+        if page.console:
+            print("page console:\n  " + "\n  ".join(page.console[-40:]), file=sys.stderr)
+        raise
     finally:
         page.socket.close()
         process.terminate()
