@@ -228,14 +228,33 @@ def start_round(page, title):
     raise Fail("no round with its HUD after pressing start")
 
 
-def tab_cpu(page, seconds):
-    """Share of one core the tab's main thread was busy over the given time."""
-    def busy():
-        metrics = {m["name"]: m["value"] for m in page.call("Performance.getMetrics")["metrics"]}
-        return metrics["TaskDuration"]
-    before, begun = busy(), time.monotonic()
+def process_tree_cpu(root):
+    """Processor seconds used so far by a process and all its descendants."""
+    parents, times = {}, {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            fields = open(f"/proc/{entry}/stat").read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        parents[int(entry)] = int(fields[1])
+        times[int(entry)] = int(fields[11]) + int(fields[12])
+    tree, grown = {root}, True
+    while grown:
+        grown = False
+        for pid, parent in parents.items():
+            if parent in tree and pid not in tree:
+                tree.add(pid)
+                grown = True
+    return sum(times.get(pid, 0) for pid in tree) / os.sysconf("SC_CLK_TCK")
+
+
+def tab_cpu(process, seconds):
+    """Share of one core that the browser's processes (the page, its drawing, its sound) used."""
+    before, begun = process_tree_cpu(process.pid), time.monotonic()
     time.sleep(seconds)
-    return (busy() - before) / (time.monotonic() - begun)
+    return (process_tree_cpu(process.pid) - before) / (time.monotonic() - begun)
 
 
 def page_weight(site):
@@ -252,7 +271,7 @@ def run(args, work):
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     process, page = start_chromium(args.chromium, os.path.join(work, "profile"))
     try:
-        for domain in ("Runtime", "Log", "Page", "Performance"):
+        for domain in ("Runtime", "Log", "Page"):
             page.call(f"{domain}.enable")
         # The canvas at 1:1 under the controls line, whatever the headless window's frame takes.
         page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT + 24, deviceScaleFactor=1,
@@ -264,13 +283,15 @@ def run(args, work):
         to_title = start_game(page, title, load_start)
         print(f"load to title menu: {to_title:.2f} s")
         if args.measure:
-            print(f"tab CPU in the title menu: {100 * tab_cpu(page, 10):.1f} % of a core")
+            time.sleep(5)  # past the start's compiling and loading
+            print(f"tab CPU in the title menu: {100 * tab_cpu(process, 10):.1f} % of a core")
         if page.js(STORED_RECORD) is not None:
             raise Fail("a fresh profile already holds a record")
         start_round(page, title)
         print("round started, HUD shown")
         if args.measure:
-            print(f"tab CPU in a round: {100 * tab_cpu(page, 10):.1f} % of a core")
+            time.sleep(2)
+            print(f"tab CPU in a round: {100 * tab_cpu(process, 10):.1f} % of a core")
         page.wait_for(BOX_OPEN, "the game-over box", timeout=240)
         text = page.js("document.getElementById('boxText').textContent")
         if "Gesamtpunktzahl" not in text or page.js("document.getElementById('boxTitle').textContent") != "Schade...":
