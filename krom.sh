@@ -69,11 +69,6 @@ BuildPackageParts() {
   cmake --build --preset release -j "$(nproc)" --target KROM launcher mediagen_files krom_command package_files krom-sign
 }
 
-# A setting of the release configuration's cache.
-ReleaseSetting() {
-  sed -n "s/^$1:[A-Z]*=//p" build/release/CMakeCache.txt
-}
-
 RunTests() {
   ctest --preset "$1" -j "$(nproc)"
 }
@@ -188,7 +183,8 @@ case "${1:-}" in
   package)
     InstallMissing "${buildPackages[@]}" "${packagePackages[@]}"
     BuildPackageParts
-    packaging/make_deb.sh build/release "$(ReleaseSetting KROM_GAME_VERSION)" build/release
+    . build/release/build_settings.sh
+    packaging/make_deb.sh build/release "$gameVersion" build/release
     ;;
   release)
     if [ $# -lt 2 ] || [ $# -gt 3 ]; then
@@ -202,7 +198,8 @@ case "${1:-}" in
     case "$key" in ''|/*) ;; *) key=$OLDPWD/$key ;; esac
     InstallMissing "${buildPackages[@]}" "${packagePackages[@]}"
     BuildPackageParts -DKROM_GAME_VERSION="$2"
-    packaging/release.sh build/release build/release "$2" "$(ReleaseSetting KROM_UPDATE_PUBLIC_KEY)" ${key:+"$key"}
+    . build/release/build_settings.sh
+    packaging/release.sh build/release build/release "$2" "$updatePublicKey" ${key:+"$key"}
     ;;
   --help|-h|help)
     Usage

@@ -4,6 +4,7 @@
 #include "common/write_all.h"
 #include "fixed_random.h"
 #include "file_size_limit.h"
+#include "temp_folder.h"
 #include "unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -25,18 +26,11 @@ namespace fs = std::filesystem;
 namespace {
 class ReplaceFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("krom_replace_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = (dir / "DataG.krm").string();
-    }
+    void SetUp() override { path = (dir / "DataG.krm").string(); }
     void TearDown() override
     {
         fixedRandom.clear();
-        ::chmod(dir.c_str(), 0700);
-        fs::remove_all(dir);
+        ::chmod(dir.c_str(), 0700);  // so the folder's removal may empty it
     }
     void Put(const std::string& name, const std::string& bytes, mode_t mode = 0644) const
     {
@@ -62,7 +56,8 @@ protected:
         for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
         return names;
     }
-    fs::path dir;
+    TempFolder folder;
+    fs::path dir = folder.path();
     std::string path;
 };
 
