@@ -3,8 +3,8 @@
 
 The page folder is served by a local web server (plain static files, no special headers) and
 driven as a player would: click to play, answer the name question, see the title menu (held
-pixel for pixel against the desktop build's first title frame), start a round, see the HUD, let
-the enemies overrun the camp, answer the game-over box, and find the record in the browser's
+pixel for pixel against the desktop build's first title frame), start a round, see the HUD, shoot
+an enemy once the start-up lock has run out, let the enemies overrun the camp, answer the game-over box, and find the record in the browser's
 storage after a reload; then a second round ended with Escape stores nothing. No console error
 may appear on the way.
 
@@ -250,6 +250,49 @@ def process_tree_cpu(root):
     return sum(times.get(pid, 0) for pid in tree) / os.sysconf("SC_CLK_TCK")
 
 
+def region_differs(a, b, left, top, right, bottom):
+    return any(a[(y * WIDTH + left) * 3:(y * WIDTH + right) * 3] != b[(y * WIDTH + left) * 3:(y * WIDTH + right) * 3]
+               for y in range(top, bottom))
+
+
+def shoot_an_enemy(page, pointer):
+    """Aims at the first enemy on the field and holds the button while following it; returns once
+    the HUD's AMMO line changed. A shot needs the start-up lock's timer to have run out, and each
+    further shot the shot's own lock: the timers run without threads of their own."""
+    empty = canvas_rgb(page)
+    end = time.monotonic() + 30
+    target = None
+    while time.monotonic() < end and target is None:
+        time.sleep(0.25)
+        shown = canvas_rgb(page)
+        # Something new below the HUD and away from the crosshair: an enemy walking in from the left.
+        for x in range(WIDTH - 1, 20, -2):
+            if abs(x - pointer[0]) < 50:
+                continue
+            for y in range(110, HEIGHT - 20, 2):
+                i = (y * WIDTH + x) * 3
+                if shown[i:i + 3] != empty[i:i + 3] and abs(y - pointer[1]) >= 50:
+                    target = (x - 8, y + 15)
+                    break
+            if target:
+                break
+    if target is None:
+        raise Fail("no enemy came onto the field")
+    x, y = target
+    page.mouse("mouseMoved", x, y)
+    page.mouse("mousePressed", x, y, "left")
+    end = time.monotonic() + 6
+    while time.monotonic() < end:
+        time.sleep(0.1)
+        x += 6  # the enemy walks a pixel a frame
+        page.mouse("mouseMoved", x, y, "left")
+        if region_differs(canvas_rgb(page), empty, 100, 25, 200, 45):
+            page.mouse("mouseReleased", x, y, "left")
+            return
+    page.mouse("mouseReleased", x, y, "left")
+    raise Fail("holding the button over an enemy fired no shot (AMMO unchanged)")
+
+
 def tab_cpu(process, seconds):
     """Share of one core that the browser's processes (the page, its drawing, its sound) used."""
     before, begun = process_tree_cpu(process.pid), time.monotonic()
@@ -289,6 +332,8 @@ def run(args, work):
             raise Fail("a fresh profile already holds a record")
         start_round(page, title)
         print("round started, HUD shown")
+        shoot_an_enemy(page, (250, 310))
+        print("a shot fired at an enemy")
         if args.measure:
             time.sleep(2)
             print(f"tab CPU in a round: {100 * tab_cpu(process, 10):.1f} % of a core")
