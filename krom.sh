@@ -6,8 +6,9 @@
 # Both are safe to run again; packages are installed only when missing. Beside them:
 #   ./krom.sh fuzz SECONDS [TARGET...]   build the fuzz targets with clang into build/fuzz and
 #                                        run each (or the named ones) for SECONDS
-#   ./krom.sh windows                    cross-build the Windows game folder build/windows/krom/
-#                                        and its zip build/windows/krom-windows.zip
+#   ./krom.sh windows                    cross-build the Windows game folder build/windows/krom/,
+#                                        its zip build/windows/krom-windows.zip and the installer
+#                                        build/windows/KROM-Setup.exe
 #   ./krom.sh package                    build the player's package build/release/krom_VERSION_amd64.deb
 #   ./krom.sh release VERSION [SECRET-KEY-FILE]
 #                                        build, then write the update folder build/release/publish/
@@ -25,7 +26,7 @@ packages=(
   python3 python3-pyftpdlib curl sox
   xvfb xauth xdotool
   clang libfuzzer-14-dev
-  g++-mingw-w64-x86-64-posix wine wine64 googletest zip imagemagick
+  g++-mingw-w64-x86-64-posix wine wine64 googletest imagemagick nsis python3-pefile unzip
 )
 # The player's package: dpkg-shlibdeps and the checks its tests run.
 packages+=(dpkg-dev lintian desktop-file-utils appstream)
@@ -67,20 +68,28 @@ RunTests() {
 }
 
 # The Windows build: libraries cross-built once into build/windows/libraries, then the project
-# into build/windows, whose game folder is build/windows/krom.
+# into build/windows, whose game folder is build/windows/krom, beside the players' zip
+# krom-windows.zip and installer KROM-Setup.exe.
 BuildWindows() {
   third_party/windows/build_libraries.sh build/windows/libraries
   Build windows -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
     -DKROM_WINDOWS_LIBRARIES="$PWD/build/windows/libraries"
-  # The zip holds what a player needs, not what a run of the game wrote into the folder.
-  rm -f build/windows/krom-windows.zip
-  (cd build/windows && zip -qr krom-windows.zip krom/launcher.exe krom/KROM.exe krom/DejaVuSans.ttf krom/files krom/licenses)
+  # The tests share one wine prefix now; the ones older builds made for two of them go.
+  rm -rf build/windows/wineprefix-game build/windows/wineprefix-launcher
 }
 
 # The Windows tests under wine. Wine's socket waits now and then never return: a test that ran
-# out of time runs again, up to three times in all (a test that failed does not).
+# out of time runs again, up to three times in all (a test that failed does not). What the tests
+# leave in the temporary folder (a test ended by its time limit cleans nothing) goes with the
+# run, and so does the wine server of the build's prefix.
 RunWindowsTests() {
-  ctest --test-dir build/windows --output-on-failure -j "$(nproc)" --repeat after-timeout:3
+  local scratch status=0
+  scratch=$(mktemp -d "${TMPDIR:-/tmp}/krom-windows-tests-XXXXXX")
+  TMPDIR=$scratch ctest --test-dir build/windows --output-on-failure -j "$(nproc)" --repeat after-timeout:3 ||
+    status=$?
+  WINEPREFIX="$PWD/build/windows/wineprefix" wineserver -k 2>/dev/null || true
+  rm -rf "$scratch"
+  return $status
 }
 
 case "${1:-}" in
@@ -116,7 +125,8 @@ case "${1:-}" in
   windows)
     InstallMissing
     BuildWindows
-    echo "Windows game folder: $PWD/build/windows/krom (zipped: build/windows/krom-windows.zip)"
+    echo "Windows game folder: $PWD/build/windows/krom"
+    echo "For players: build/windows/KROM-Setup.exe and build/windows/krom-windows.zip"
     ;;
   fuzz)
     seconds=${2:-60}
