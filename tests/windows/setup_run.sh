@@ -41,7 +41,11 @@ export DISPLAY=":$number"
 
 # A fresh prefix, once more when wine's first boot fails (it seldom does, and not for us).
 for try in 1 2; do
-  wineboot -i >"$work/boot.log" 2>&1 </dev/null && [ -f "$WINEPREFIX/system.reg" ] && break
+  # Its status says nothing (it fails on the 32-bit parts a 64-bit wine lacks): the registry,
+  # written when the wine server ends, does.
+  wineboot -i >"$work/boot.log" 2>&1 </dev/null || true
+  wineserver -w 2>/dev/null || true
+  [ -f "$WINEPREFIX/system.reg" ] && break
   wineserver -k 2>/dev/null || true
   if [ "$try" -eq 2 ]; then
     echo "WINE DID NOT START: wineboot could not make a prefix (not a fault of the installer)" >&2
@@ -72,15 +76,18 @@ cmp -s "$folder/KROM.exe" "$game/KROM.exe" || Fail "the installed KROM.exe is no
 shortcut=$(find "$users" -path '*/Start Menu/Programs/KROM.lnk' | head -n 1)
 [ -n "$shortcut" ] || Fail "no Start-menu shortcut"
 [ -z "$(find "$users" -path '*/Desktop/KROM.lnk')" ] || Fail "a desktop shortcut nobody chose"
-# The shortcut's target and working folder (the shell link's string data).
-read -r target workingFolder < <(/usr/bin/python3 - "$shortcut" <<'PY'
+# The shortcut's target and working folder (the shell link's link info and string data).
+IFS='|' read -r target workingFolder < <(/usr/bin/python3 - "$shortcut" <<'PY'
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 flags = struct.unpack_from("<I", data, 0x14)[0]
 at = 0x4C
 if flags & 0x1:
     at += 2 + struct.unpack_from("<H", data, at)[0]
+target = ""
 if flags & 0x2:
+    basePath = at + struct.unpack_from("<I", data, at + 16)[0]
+    target = data[basePath:data.index(b"\0", basePath)].decode("cp1252")
     at += struct.unpack_from("<I", data, at)[0]
 strings = {}
 for bit in (0x4, 0x8, 0x10, 0x20, 0x40):
@@ -89,13 +96,12 @@ for bit in (0x4, 0x8, 0x10, 0x20, 0x40):
         size = count * 2 if flags & 0x80 else count
         strings[bit] = data[at + 2:at + 2 + size].decode("utf-16-le" if flags & 0x80 else "cp1252")
         at += 2 + size
-# The target from the relative path when there is no working folder to read it against.
-print(strings.get(0x8, "").replace(" ", "?"), strings.get(0x10, "").replace(" ", "?"))
+print(target + "|" + strings.get(0x10, ""))
 PY
 )
 windowsFolder=$(wine winepath -w "$folder" 2>/dev/null </dev/null | tr -d '\r')
-[ "${workingFolder//\?/ }" = "$windowsFolder" ] || Fail "the shortcut works in '${workingFolder//\?/ }', not '$windowsFolder'"
-case "${target//\?/ }" in *launcher.exe) ;; *) Fail "the shortcut starts '${target//\?/ }', not launcher.exe" ;; esac
+[ "$workingFolder" = "$windowsFolder" ] || Fail "the shortcut works in '$workingFolder', not '$windowsFolder'"
+[ "$target" = "$windowsFolder\\launcher.exe" ] || Fail "the shortcut starts '$target', not launcher.exe"
 entry=$(Reg query "$entryKey") || Fail "no entry in the installed programs"
 for value in "DisplayName    REG_SZ    KROM" "DisplayVersion    REG_SZ    $version" \
              "Publisher    REG_SZ    Quillmarsh Games" "DisplayIcon    REG_SZ    $windowsFolder\\launcher.exe,0" \
