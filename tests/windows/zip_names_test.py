@@ -2,7 +2,8 @@
 """The players' zip: every entry's name reads the same whether an extractor follows the UTF-8
 flag or guesses a code page (cp437, as Windows' own extractor does for unflagged names); it
 holds "schließen.bmp" and the build's LocVersion.txt, nothing a run of the game wrote; and
-Info-ZIP's unzip, told to read unflagged names as cp437, writes "schließen.bmp" as it is.
+Info-ZIP's unzip and an extractor that reads unflagged names as cp437 both write
+"schließen.bmp" as it is.
   zip_names_test.py ZIP GAME_VERSION
 """
 import os
@@ -38,11 +39,19 @@ def main():
         if os.path.basename(name) in ("Data.krm", "DataG.krm", "OnVersion.txt") or name.endswith(".tmp"):
             failures.append(f"{name} is what a run wrote")
 
-    with tempfile.TemporaryDirectory() as folder:
-        subprocess.run(["unzip", "-q", "-O", "cp437", path, "-d", folder], check=True)
-        if not os.path.isfile(os.path.join(folder, "krom", "files", "schließen.bmp")):
-            failures.append("unzip -O cp437 did not write krom/files/schließen.bmp: "
-                            + ", ".join(sorted(os.listdir(os.path.join(folder, "krom", "files")))[:8]))
+    # Two extractors: Info-ZIP's unzip, and one that reads every unflagged name as cp437, as
+    # Windows' own does on a German or American Windows.
+    extractors = [
+        ("unzip", lambda folder: subprocess.run(["unzip", "-q", path, "-d", folder], check=True)),
+        ("a cp437 extractor", lambda folder: zipfile.ZipFile(path, metadata_encoding="cp437").extractall(folder)),
+    ]
+    for what, extract in extractors:
+        with tempfile.TemporaryDirectory() as folder:
+            extract(folder)
+            files = os.path.join(folder, "krom", "files")
+            if not os.path.isfile(os.path.join(files, "schließen.bmp")):
+                failures.append(f"{what} did not write krom/files/schließen.bmp but "
+                                + ", ".join(name for name in os.listdir(files) if not name.isascii()))
 
     for failure in failures:
         print("FAILED:", failure)
