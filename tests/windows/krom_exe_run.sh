@@ -98,10 +98,14 @@ krom=$!
 
 # The first run makes the prefix first.
 WaitFor IsDialog 120
-# With no window manager nobody hands out the keyboard: give it to the program's top window.
-for window in $(xdotool search --onlyvisible --class 'krom.exe' 2>/dev/null); do
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-done
+# With no window manager nobody hands out the keyboard: give it to the program's top window
+# (again before each key: SDL may have replaced the window meanwhile).
+FocusGame() {
+  for window in $(xdotool search --onlyvisible --class 'krom.exe' 2>/dev/null); do
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+  done
+}
+FocusGame
 xdotool key Return
 WaitFor IsTitle 30
 # The mouse is relative and starts in the top left corner: to the start button (400, 333 of
@@ -138,6 +142,7 @@ sleep 1
 [ -s "$work/sound.raw" ] || Fail "nothing reached the sound device"
 [ "$heard" -eq 1 ] || Fail "only silence reached the sound device (no hit heard)"
 
+FocusGame
 xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
 for _ in $(seq 60); do kill -0 "$krom" 2>/dev/null || break; sleep 0.25; done
 kill -0 "$krom" 2>/dev/null && Fail "KROM.exe still runs after Escape"
