@@ -129,6 +129,18 @@ askPlayer:
   Delete "$INSTDIR\Data.krm"
   Delete "$INSTDIR\DataG.krm"
 removeFolder:
-  ; Only when nothing else is left in it.
+  ; Only when nothing else is left in it. The uninstall.exe this copy was started from may still
+  ; be closing, its file going only then: a few more tries over five seconds.
+  StrCpy $0 0
+tryRemove:
+  Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  IfFileExists "$INSTDIR\Data.krm" done
+  IfFileExists "$INSTDIR\DataG.krm" done
+  IfFileExists "$INSTDIR\*.*" 0 done
+  IntOp $0 $0 + 1
+  IntCmp $0 20 done
+  Sleep 250
+  Goto tryRemove
+done:
 SectionEnd

@@ -143,6 +143,7 @@ cmp -s "$folder/Data.krm" "$playerFiles/Data.krm" || Fail "the third install cha
 # 4. The silent uninstall. It runs from a copy of itself in the temporary folder: wait for it.
 Uninstall() {
   wine "$folder/uninstall.exe" /S </dev/null >/dev/null 2>&1 || Fail "the uninstaller ended with $?"
+  # Then the wine server, ending with the last program, says the uninstaller is done.
   for _ in $(seq 120); do
     [ -e "$folder/uninstall.exe" ] || [ -e "$folder/launcher.exe" ] || break
     sleep 0.5
