@@ -129,8 +129,12 @@ case "${1:-}" in
     esac
     InstallMissing "${buildPackages[@]}" ${virtual:+xvfb xauth}
     Build play
+    . build/play/build_settings.sh
     cd build/play/krom
     echo "Game folder: $PWD"
+    # The folder holds the version of the game it was built with, as an installed one does; a
+    # newer game that Updates brought keeps its own.
+    [ -e LocVersion.txt ] || printf '%s' "$gameVersion" >LocVersion.txt
     if [ -n "$virtual" ]; then
       StartVirtualDisplay
       ./launcher
