@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the browser build's libraries with Emscripten from the release archives in
-# third_party/windows (the same versions the Windows build carries), as static wasm libraries
-# installed into PREFIX:
+# third_party/windows (the same versions and security patches the Windows build carries), as
+# static wasm libraries installed into PREFIX:
 #   third_party/web/build_libraries.sh PREFIX
-# A library is built again only when its archive or this script is newer than its stamp.
+# A library is built again only when its archive, its patches or this script is newer than its
+# stamp.
 # No threads: the page then needs no cross-origin isolation.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -15,17 +16,38 @@ mkdir -p "$work" "$prefix/stamps"
 # Debian's emscripten finds its JavaScript modules there when node is not Debian's.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
-# Unpacks ARCHIVE unless its library is up to date; returns 1 when up to date.
+# Checks FILE (a name relative to the archives' folder) against its SHA256SUMS, as the Windows
+# build does: a changed or damaged archive or patch stops the build before it is used.
+Verify() {
+  local line
+  line=$(grep -E "^[0-9a-f]{64}  $(printf '%s' "$1" | sed 's/[.]/[.]/g')\$" "$archives/SHA256SUMS") || {
+    echo "$1 is not listed in third_party/windows/SHA256SUMS" >&2; exit 1; }
+  (cd "$archives" && printf '%s\n' "$line" | sha256sum --check --quiet --strict -) || {
+    echo "$1 does not match its checksum in third_party/windows/SHA256SUMS" >&2; exit 1; }
+}
+
+# Unpacks ARCHIVE and applies the PATCHES (Debian's security fixes, in third_party/windows/patches)
+# unless the library is up to date; returns 1 when up to date.
 Unpack() {
-  local name=$1 archive="$archives/$2"
-  local stamp="$prefix/stamps/$name"
-  if [ -e "$stamp" ] && [ "$stamp" -nt "$archive" ] && [ "$stamp" -nt "$here/build_libraries.sh" ]; then
-    return 1
+  local name=$1 archive=$2; shift 2
+  local stamp="$prefix/stamps/$name" inputs=("$archives/$archive" "$here/build_libraries.sh")
+  local patch
+  for patch in "$@"; do inputs+=("$archives/patches/$patch"); done
+  if [ -e "$stamp" ]; then
+    local input fresh=1
+    for input in "${inputs[@]}"; do [ "$stamp" -nt "$input" ] || fresh=0; done
+    [ $fresh -eq 1 ] && return 1
   fi
   echo "Building $name for the browser"
+  Verify "$archive"
+  for patch in "$@"; do Verify "patches/$patch"; done
   rm -rf "${work:?}/$name"
   mkdir -p "$work/$name"
-  tar -xJf "$archive" -C "$work/$name" --strip-components=1
+  tar -xJf "$archives/$archive" -C "$work/$name" --strip-components=1
+  for patch in "$@"; do
+    patch -d "$work/$name" -p1 --quiet --forward <"$archives/patches/$patch" || {
+      echo "$patch does not apply to $archive" >&2; exit 1; }
+  done
 }
 
 # CMake build of a library: NAME, then its cache settings.
@@ -47,7 +69,8 @@ if Unpack SDL2 SDL2-2.26.5.tar.xz; then
 fi
 
 # FreeType without the compression, image and shaping libraries.
-if Unpack freetype freetype-2.12.1.tar.xz; then
+if Unpack freetype freetype-2.12.1.tar.xz \
+    freetype-2.12.1-CVE-2023-2004.patch freetype-2.12.1-CVE-2025-27363.patch; then
   CMakeLibrary freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 fi
