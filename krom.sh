@@ -23,7 +23,7 @@ packages=(
   libfontconfig-dev libsodium-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pyftpdlib curl sox
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-utils weston qt6-wayland
   clang libfuzzer-14-dev
   g++-mingw-w64-x86-64-posix wine wine64 googletest zip imagemagick
 )

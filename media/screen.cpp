@@ -3,6 +3,8 @@
 #include "common/cp1252.h"
 #include "media/back_buffer_record.h"
 #include "media/changed_tiles.h"
+#include "media/desktop_identity.h"
+#include "media/dialog_window.h"
 #include "media/font_lookup.h"
 #include "media/frame_pacer.h"
 #include "media/layer_state.h"
@@ -66,7 +68,13 @@ int32_t mediaStart()
     // The window surface is filled by the layer itself; SDL must not put a renderer (OpenGL on a
     // software rasteriser, say) behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    TakeDesktopIdentity();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+    // SDL's Wayland driver has no window surface of its own: there SDL emulates one over a
+    // renderer (one texture updated where it changed), without which neither the dialogs nor the
+    // window surface path have anything to draw into.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "wayland") == 0) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     if (TTF_WasInit() || TTF_Init() == 0) s.font = OpenTextFont();
     spriteSetTransparentColor(-1, 0);
     s.started = true;
@@ -96,6 +104,7 @@ void mediaStop()
     pacer.Reset();
     if (!s.started) return;
     s.font.reset();
+    DialogFontRelease();
     if (TTF_WasInit()) TTF_Quit();
     SDL_Quit();
     s.started = false;
@@ -114,6 +123,7 @@ int32_t screenOpen(int32_t width, int32_t height, int32_t depth, std::string_vie
         ForgetScreen(s);
         return 0;
     }
+    ShowKromIcon(s.window.get());
     BackBufferUnknown();
     SDL_ShowCursor(SDL_DISABLE);
     SDL_RaiseWindow(s.window.get());

@@ -12,3 +12,7 @@ Canvas GameIcon(int size);
 
 // Writes themeDir/SIZExSIZE/apps/krom.png for every size. On failure returns false and says why.
 bool WriteIconTheme(const std::string& themeDir, std::string& error);
+
+// Writes a C++ source defining windowIconPixels (common/desktop_identity.h): the icon at
+// windowIconSide pixels, which both programs compile in. On failure returns false and says why.
+bool WriteWindowIconSource(const std::string& file, std::string& error);
