@@ -4,6 +4,7 @@
 #include "media/desktop_identity.h"
 #include "media/font_lookup.h"
 #include "media/layer_state.h"
+#include "media/present_choice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +94,7 @@ DialogWindow::DialogWindow(const std::string& title, int width, int height)
     window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    static_cast<int>(std::lround(width * scale_)),
                                    static_cast<int>(std::lround(height * scale_)),
-                                   SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP));
+                                   SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP | SurfaceWindowFlags()));
     if (!window_) return;
     ShowKromIcon(window_.get());
     if (SDL_Window* screen = Screen().window.get()) SDL_SetWindowModalFor(window_.get(), screen);

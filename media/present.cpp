@@ -61,19 +61,6 @@ std::string GlRendererName()
     return name != nullptr ? reinterpret_cast<const char*>(name) : "";
 }
 
-// The flags that the renderer SDL is going to make needs in its window: made without them, SDL
-// would replace the window to make the renderer, which a player sees as the screen flashing.
-Uint32 RendererWindowFlags()
-{
-    std::string_view name;
-    SDL_RendererInfo first{};
-    if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); asked != nullptr && *asked != '\0') name = asked;
-    else if (SDL_GetRenderDriverInfo(0, &first) == 0 && first.name != nullptr) name = first.name;
-    if (name.starts_with("opengl")) return SDL_WINDOW_OPENGL;
-    if (name == "metal") return SDL_WINDOW_METAL;
-    return 0;
-}
-
 WindowPtr MakeWindow(const char* title, int32_t width, int32_t height, Uint32 flags)
 {
     // Placed over the whole desktop already, so that it covers the screen also where no window
@@ -274,7 +261,8 @@ bool PresenterOpen(ScreenState& s, const char* title)
     // Chosen before the window is made, so that it is made once, as its path needs it.
     const PresentPath planned =
         s.forceRenderer ? PresentPath::Renderer : ChoosePresentPath(CurrentDisplayFacts(s.width, s.height));
-    s.window = MakeWindow(title, s.width, s.height, planned == PresentPath::Renderer ? RendererWindowFlags() : 0);
+    s.window = MakeWindow(title, s.width, s.height,
+                          planned == PresentPath::Renderer ? RendererWindowFlags() : SurfaceWindowFlags());
     if (!s.window) return false;
     if (planned == PresentPath::Renderer && OpenRenderer(s, !s.forceRenderer)) return true;
     s.path = PresentPath::WindowSurface;

@@ -9,6 +9,7 @@
 #include "media/frame_pacer.h"
 #include "media/layer_state.h"
 #include "media/present.h"
+#include "media/present_choice.h"
 #include "media/sprites.h"
 #include "media/testing.h"
 
@@ -70,11 +71,10 @@ int32_t mediaStart()
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     TakeDesktopIdentity();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
-    // SDL's Wayland driver has no window surface of its own: there SDL emulates one over a
-    // renderer (one texture updated where it changed), without which neither the dialogs nor the
-    // window surface path have anything to draw into.
+    // Where the driver has no window surface of its own (Wayland), SDL's emulation of one is what
+    // the dialogs and the window surface path draw into.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && std::strcmp(driver, "wayland") == 0) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    if (driver != nullptr && SurfaceOverRenderer(driver)) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     if (TTF_WasInit() || TTF_Init() == 0) s.font = OpenTextFont();
     spriteSetTransparentColor(-1, 0);
     s.started = true;
