@@ -7,7 +7,8 @@
 #   desktop_test.sh CASE GAME_DIR DIALOG_PROBE DESKTOP_ENTRY
 #
 # CASE launcher-wayland: the shaped launcher's cut-outs show the desktop in a capture, both
-#      layouts come in one window that stays where it is, its app id is the entry's.
+#      layouts come in one window that stays where it is, a box opens over it, its app id is the
+#      entry's.
 # CASE game-wayland: the name dialog waits for Enter and hands on what was typed, the screen
 #      opens with the present path chosen for a desktop without a graphics card, a message box
 #      waits for Enter; the app id is the entry's.
@@ -234,6 +235,37 @@ launcher-wayland)
     [ "$toplevels" = 1 ] || Fail "$toplevels windows for the two layouts"
     grep -q "set_app_id(\"$wmClass\")" "$work/launcher.log" || Fail "the launcher's app id is not $wmClass"
     echo "one window for both layouts; app id $wmClass"
+
+    # Visit's box opens over the launcher: what changed on the screen lies inside its window.
+    Capture "$work/before-box.ppm"
+    ClickAt $(( x + 477 )) $(( y + 414 ))
+    sleep 1
+    Capture "$work/box.ppm"
+    result=$(python3 - "$work/before-box.ppm" "$work/box.ppm" $x $y $parkX $parkY <<'EOF'
+import re, sys
+def load(name):
+    data = open(name, 'rb').read()
+    header = re.match(rb'P6\s+(\d+)\s+(\d+)\s+255\s', data)
+    return int(header.group(1)), data[header.end():]
+width, before = load(sys.argv[1])
+_, after = load(sys.argv[2])
+x0, y0, parkX, parkY = map(int, sys.argv[3:7])
+changed = outside = 0
+for y in range(768):
+    for x in range(1024):
+        i = (y * width + x) * 3
+        if before[i:i + 3] != after[i:i + 3] and not (parkX - 8 <= x < parkX + 32 and parkY - 8 <= y < parkY + 32):
+            changed += 1
+            if not (x0 <= x < x0 + 600 and y0 <= y < y0 + 600):
+                outside += 1
+print("ok" if changed > 2000 and outside == 0 else "%d pixels changed, %d outside the launcher" % (changed, outside))
+EOF
+)
+    [ "$result" = ok ] || Fail "the Visit box: $result"
+    grep -q 'xdg_toplevel@[0-9]*\.set_parent(xdg_toplevel@' "$work/launcher.log" || Fail "the box has no parent window"
+    xdotool key Return
+    sleep 0.5
+    echo "Visit box over the launcher"
 
     # The close button ends the launcher.
     ClickAt $(( x + 584 )) $(( y + 16 ))
