@@ -69,6 +69,11 @@ int32_t mediaStart()
     // The window surface is filled by the layer itself; SDL must not put a renderer (OpenGL on a
     // software rasteriser, say) behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // On a compositor without server-side decorations (GNOME's, weston) SDL 2.26 draws its own
+    // through libdecor, and crashed there in a libdecor callback when the screen opened after the
+    // name dialog. The screen fills the desktop and the dialogs answer to Enter and Escape: the
+    // game's windows go without, as the player's SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR may say otherwise.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
     TakeDesktopIdentity();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
     // Where the driver has no window surface of its own (Wayland), SDL's emulation of one is what
