@@ -198,8 +198,9 @@ void ShowThroughSurface(ScreenState& s, std::vector<PixelRect>& changed)
     }
     if (fit.place.w < 1 || fit.place.h < 1) return;  // a window too small to show anything
     // Scaled, every changed pixel of the screen costs a few of the window: what was drawn again
-    // as it was (buttons, labels, the places under them) is worth finding and leaving out.
-    if (fit.place.w != s.width || fit.place.h != s.height) {
+    // as it was (buttons, labels, the places under them) is worth finding and leaving out. So it
+    // is where SDL emulates the surface: each update draws the whole window through its renderer.
+    if (fit.place.w != s.width || fit.place.h != s.height || s.surfaceOverRenderer) {
         if (s.repaintAll || s.front.size() != s.back.size()) {
             s.front = s.back;
             s.repaintAll = true;
@@ -263,6 +264,8 @@ bool PresenterOpen(ScreenState& s, const char* title)
         s.forceRenderer ? PresentPath::Renderer : ChoosePresentPath(CurrentDisplayFacts(s.width, s.height));
     s.window = MakeWindow(title, s.width, s.height,
                           planned == PresentPath::Renderer ? RendererWindowFlags() : SurfaceWindowFlags());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    s.surfaceOverRenderer = driver != nullptr && SurfaceOverRenderer(driver);
     if (!s.window) return false;
     if (planned == PresentPath::Renderer && OpenRenderer(s, !s.forceRenderer)) return true;
     s.path = PresentPath::WindowSurface;
