@@ -277,6 +277,10 @@ game-wayland)
     StartX
     StartWeston
     PlayFolder
+    # In a sanitized build: SDL's Wayland driver and Mesa's EGL drivers, unloaded by the time the
+    # leak check runs, keep blocks that the check cannot tell apart from ours; the layer's own
+    # releases are checked under SDL's dummy driver by the media tests.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     WAYLAND_DEBUG=client SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=dummy "$probe" >"$work/probe.out" 2>"$work/probe.log" &
     game=$!
     servers+=($game)
