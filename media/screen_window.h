@@ -5,4 +5,5 @@
 
 #include <cstdint>
 
-WindowPtr MakeWindow(const char* title, int32_t width, int32_t height);
+// flags are the window flags the chosen present path needs (OpenGL for SDL's renderer).
+WindowPtr MakeWindow(const char* title, int32_t width, int32_t height, Uint32 flags);
