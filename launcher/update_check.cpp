@@ -27,6 +27,7 @@ struct Round {
     const UpdaterDependencies& dependencies;
     UpdateSource& source;
     bool cancelled = false;
+    bool untrusted = false;  // the source was reached but its certificate did not verify
 };
 
 // Fetches `remoteName` from the round's source into a new temporary file beside `localName`,
@@ -39,6 +40,7 @@ HeldTemporary FetchIntoTemporary(Round& round, const char* remoteName, const cha
     limits.file = temporary.fd();
     const DownloadEnd end = round.source.Fetch(remoteName, limits, *round.dependencies.progress);
     if (end == DownloadEnd::cancelled) round.cancelled = true;
+    if (end == DownloadEnd::untrusted) round.untrusted = true;
     if (end != DownloadEnd::finished) return {};
     return temporary;
 }
@@ -169,6 +171,8 @@ UpdateResult CheckForUpdate(UpdaterState& state, const UpdaterDependencies& depe
         std::string versionText;
         if (!FetchVersionText(round, versionText)) {
             if (round.cancelled) return result;
+            // A server that can't be trusted is no missing network: the player hears of it.
+            if (round.untrusted) result = UpdateResult::failed;
             continue;
         }
         state.remoteVersion = IntegerValue32(versionText);

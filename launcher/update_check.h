@@ -62,7 +62,8 @@ enum class UpdateResult {
                  // when the version had arrived
     upToDate,    // "Keine Updates verfügbar"; "LocVersion.txt" holds the server's version text
     replaced,    // the game program was replaced: "Update erfolgreich!"
-    failed,      // "Update fehlgeschlagen!": the old program is as it was
+    failed,      // "Update fehlgeschlagen!": the old program is as it was; also when an HTTPS
+                 // source's certificate did not verify
 };
 
 // Runs one check in the current working folder (FTP on connection 1) and shows its one box, if any.

@@ -21,7 +21,8 @@ public:
     // has always done). Failed when the source can't be reached; cancelled on "Abbrechen".
     virtual StepEnd Open(UpdateProgress& progress, bool versionRound) = 0;
     // Fetches the file `remoteName` into target.file within target's limits; finished only when
-    // the file came whole. A cancelled FTP fetch closes its connection.
+    // the file came whole; untrusted when an HTTPS server's certificate did not verify. A
+    // cancelled FTP fetch closes its connection.
     virtual DownloadEnd Fetch(const std::string& remoteName, const DownloadTarget& target, UpdateProgress& progress) = 0;
     // Ends the round: an FTP source closes its connection.
     virtual void Close() = 0;

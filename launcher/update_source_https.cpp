@@ -35,7 +35,11 @@ public:
                 return DownloadEnd::cancelled;
             }
         }
-        return running.get() == HttpsEnd::complete ? DownloadEnd::finished : DownloadEnd::failed;
+        switch (running.get()) {
+        case HttpsEnd::complete: return DownloadEnd::finished;
+        case HttpsEnd::untrusted: return DownloadEnd::untrusted;
+        default: return DownloadEnd::failed;
+        }
     }
 
     void Close() override {}

@@ -10,7 +10,12 @@
 
 #include "transfer/ftp.h"
 
-enum class HttpsEnd { complete, failed, stopped };
+enum class HttpsEnd {
+    complete,
+    failed,
+    untrusted,  // the server's certificate did not verify: no byte of the reply was taken
+    stopped,
+};
 
 // Fetches url into target.file (from its offset on) within target's limits, as an FTP download
 // does: a file with more bytes than sizeLimit fails (one whose Content-Length says so fails

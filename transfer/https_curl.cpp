@@ -141,6 +141,8 @@ HttpsEnd HttpsDownload(const std::string& url, const DownloadTarget& target, std
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             if ((result == CURLE_OK && status == 200) || (result == CURLE_WRITE_ERROR && sink.headIsIn))
                 end = HttpsEnd::complete;
+            else if (result == CURLE_PEER_FAILED_VERIFICATION)
+                end = HttpsEnd::untrusted;
         }
         curl_multi_remove_handle(multi, easy);
     }

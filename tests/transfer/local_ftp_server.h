@@ -11,8 +11,9 @@ public:
     static constexpr const char* kUser = "quillmarsh-games";
     static constexpr const char* kPassword = "pldmqo283";
 
-    // Starts the server and waits until it greets; throws when it cannot be started.
-    explicit LocalFtpServer(const std::string& root);
+    // Starts the server on a loopback address ("127.0.0.1" or "::1") and waits until it greets;
+    // throws when it cannot be started.
+    explicit LocalFtpServer(const std::string& root, std::string address = "127.0.0.1");
     ~LocalFtpServer();
     LocalFtpServer(const LocalFtpServer&) = delete;
     LocalFtpServer& operator=(const LocalFtpServer&) = delete;
@@ -23,9 +24,10 @@ private:
     bool TryStart(const std::string& root);
     void Stop();
 
+    std::string address_;
     pid_t pid_ = -1;
     uint16_t port_ = 0;
 };
 
-// A loopback port that was free a moment ago.
-uint16_t FreeLoopbackPort();
+// A port of the loopback address ("127.0.0.1" or "::1") that was free a moment ago.
+uint16_t FreeLoopbackPort(const std::string& address = "127.0.0.1");

@@ -67,7 +67,7 @@ bool Greets(uint16_t port)
 
 }  // namespace
 
-uint16_t FreeLoopbackPort()
+uint16_t FreeLoopbackPort(const std::string&)
 {
     int fd = TestTcpSocket();
     sockaddr_in address{};
@@ -82,7 +82,7 @@ uint16_t FreeLoopbackPort()
     return port;
 }
 
-LocalFtpServer::LocalFtpServer(const std::string& root)
+LocalFtpServer::LocalFtpServer(const std::string& root, std::string address) : address_(std::move(address))
 {
     for (int attempt = 0; attempt < 5; ++attempt)
         if (TryStart(root)) return;
@@ -104,7 +104,7 @@ bool LocalFtpServer::TryStart(const std::string& root)
     // The shell writes its process number and becomes the server; the time limit ends a server
     // whose test crashed before stopping it.
     const std::string command = "/bin/sh -c \"echo $$ > '" + unixPidFile +
-                                "'; exec /usr/bin/timeout 900 /usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p " +
+                                "'; exec /usr/bin/timeout 900 /usr/bin/python3 -m pyftpdlib -i " + address_ + " -p " +
                                 std::to_string(port_) + " -w -d '" + unixRoot + "' -u " + kUser + " -P " +
                                 kPassword + " >/dev/null 2>&1\"";
     if (!RunUnix(command, 0)) return false;
