@@ -69,11 +69,12 @@ uint16_t FreeLoopbackPort(const std::string& address)
     return port;
 }
 
-LocalFtpServer::LocalFtpServer(const std::string& root, std::string address) : address_(std::move(address))
+LocalFtpServer::LocalFtpServer(const std::string& root, std::string address, uint16_t port)
+    : address_(std::move(address))
 {
     // The port may be taken between choosing and binding it: then choose again.
     for (int attempt = 0; attempt < 5; ++attempt)
-        if (TryStart(root)) return;
+        if (TryStart(root, port)) return;
     throw std::runtime_error("pyftpdlib did not start (is python3-pyftpdlib installed?)");
 }
 
@@ -82,9 +83,9 @@ LocalFtpServer::~LocalFtpServer()
     Stop();
 }
 
-bool LocalFtpServer::TryStart(const std::string& root)
+bool LocalFtpServer::TryStart(const std::string& root, uint16_t chosenPort)
 {
-    port_ = FreeLoopbackPort(address_);
+    port_ = chosenPort != 0 ? chosenPort : FreeLoopbackPort(address_);
     std::string port = std::to_string(port_);
     pid_ = fork();
     if (pid_ < 0) return false;

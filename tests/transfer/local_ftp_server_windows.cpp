@@ -82,10 +82,11 @@ uint16_t FreeLoopbackPort(const std::string&)
     return port;
 }
 
-LocalFtpServer::LocalFtpServer(const std::string& root, std::string address) : address_(std::move(address))
+LocalFtpServer::LocalFtpServer(const std::string& root, std::string address, uint16_t port)
+    : address_(std::move(address))
 {
     for (int attempt = 0; attempt < 5; ++attempt)
-        if (TryStart(root)) return;
+        if (TryStart(root, port)) return;
     throw std::runtime_error("pyftpdlib did not start under wine (is python3-pyftpdlib installed?)");
 }
 
@@ -94,9 +95,9 @@ LocalFtpServer::~LocalFtpServer()
     Stop();
 }
 
-bool LocalFtpServer::TryStart(const std::string& root)
+bool LocalFtpServer::TryStart(const std::string& root, uint16_t chosenPort)
 {
-    port_ = FreeLoopbackPort();
+    port_ = chosenPort != 0 ? chosenPort : FreeLoopbackPort();
     const auto pidFile = std::filesystem::temp_directory_path() / ("krom-ftp-" + std::to_string(std::random_device{}()) + ".pid");
     const std::string unixRoot = UnixPath(root);
     const std::string unixPidFile = UnixPath(pidFile);

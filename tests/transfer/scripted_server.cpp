@@ -58,7 +58,9 @@ std::vector<ScriptedServer::Action> LoginScript()
 ScriptedServer::ScriptedServer(std::vector<Action> script, uint16_t preferredDataPort)
     : script_(std::move(script))
 {
-    for (const Action& action : script_) answersExtendedPassive_ |= action.kind == Action::Kind::SendExtendedPassive;
+    for (const Action& action : script_)
+        answersExtendedPassive_ |= action.kind == Action::Kind::SendExtendedPassive ||
+                                   action.kind == Action::Kind::OwnExtendedPassive;
     listener_ = ListenOnLoopback(0);
     if (preferredDataPort != 0) dataListener_ = ListenOnLoopback(preferredDataPort);
     if (dataListener_ < 0) dataListener_ = ListenOnLoopback(0);
@@ -124,6 +126,7 @@ bool ScriptedServer::Play(const Action& action)
             std::this_thread::sleep_for(std::chrono::milliseconds(action.milliseconds));
         return false;
     case Action::Kind::SendPassive: SendAll(control_, PassiveReply(action.text)); return true;
+    case Action::Kind::OwnExtendedPassive: return true;
     case Action::Kind::SendExtendedPassive:
         SendAll(control_, "229 Entering Extended Passive Mode (|||" + std::to_string(dataPort_) + "|)\r\n");
         return true;

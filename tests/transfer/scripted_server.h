@@ -17,7 +17,7 @@ class ScriptedServer {
 public:
     struct Action {
         enum class Kind {
-            Send, Repeat, SendPassive, SendExtendedPassive, Receive, Pause, Hold, Reached, AcceptData, SendData, StreamData, DripData, CloseData, ResetData,
+            Send, Repeat, SendPassive, SendExtendedPassive, OwnExtendedPassive, Receive, Pause, Hold, Reached, AcceptData, SendData, StreamData, DripData, CloseData, ResetData,
             NextControl
         };
         Kind kind;
@@ -38,6 +38,8 @@ public:
     // without this action refuses "EPSV" on its own with 502, as a server without it does (the
     // line is recorded all the same), and goes on with its next action.
     static Action SendExtendedPassive() { return {Action::Kind::SendExtendedPassive, {}}; }
+    // Does nothing but tell that the script answers "EPSV" itself, as it chooses.
+    static Action OwnExtendedPassive() { return {Action::Kind::OwnExtendedPassive, {}}; }
     // Reads one command line and records it.
     static Action Receive() { return {Action::Kind::Receive, {}}; }
     // Waits a little, so the pieces sent before and after arrive apart.
