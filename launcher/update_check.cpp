@@ -82,21 +82,25 @@ bool FetchSignature(Round& round, HeldTemporary& signature)
     return static_cast<bool>(signature);
 }
 
-// Checks the signature over the version text and the whole downloaded program on a thread of
-// its own, so the window goes on painting and "Abbrechen" stops it. Without a key every
-// complete download passes.
-bool SignatureAccepted(const UpdaterDependencies& dependencies, const std::string& versionText,
-                       const HeldTemporary& program, const HeldTemporary& signature)
+// Makes the downloaded program ready to be committed on a thread of its own, so the window goes
+// on painting and "Abbrechen" stops it: syncs it to the disk (a large program takes a while) and,
+// with a key, checks the signature over the version text and the program. Both files are read
+// through the descriptors that wrote them, never by name: the program that is committed is the
+// program that was checked.
+StepEnd ProgramReady(const UpdaterDependencies& dependencies, const std::string& versionText,
+                     const HeldTemporary& program, const HeldTemporary& signature)
 {
-    if (dependencies.publicKey.empty()) return true;
     std::atomic<bool> stop{false};
     StepOptions options;
-    options.statusText = checkingSignatureText;
+    options.statusText = dependencies.publicKey.empty() ? savingProgramText : checkingSignatureText;
     const StepEnd end = AwaitWork(*dependencies.progress, [&] {
-        return CheckSignatureFiles(dependencies.publicKey, versionText, MapPath(program.name()),
-                                   MapPath(signature.name()), &stop) == SignatureCheck::valid;
+        if (!SyncTemporary(program)) return false;
+        return dependencies.publicKey.empty() ||
+               CheckSignature(dependencies.publicKey, versionText, program.fd(), signature.fd(), &stop) ==
+                   SignatureCheck::valid;
     }, [&stop] { stop = true; }, options);
-    return end == StepEnd::succeeded;
+    if (dependencies.programCheckedForTesting) dependencies.programCheckedForTesting(program.name());
+    return end;
 }
 
 // How replacing the game program from one source ended.
@@ -104,13 +108,13 @@ enum class Replacement {
     done,         // the new program and "LocVersion.txt" are in place
     notFetched,   // the source could not give a whole, allowed, signed program: another may
     notInstalled, // the files came but could not be put in place here: no other source helps
-    cancelled,    // "Abbrechen" before the program download (a cancel during it is notFetched)
+    cancelled,    // "Abbrechen" before the program download (a cancel during it fails the check)
 };
 
 // Fetches the game program in a new round into a temporary file beside the old one and moves it
 // over the old one only when it is complete, not empty and may be installed, and the new
-// "LocVersion.txt" is ready beside it. Unless done, the old program and version are as they
-// were and no temporary is left.
+// "LocVersion.txt" can follow it. Unless done, the old program and version are as they were and
+// no temporary is left.
 Replacement ReplaceGameProgram(Round& round, const std::string& versionText)
 {
     const UpdaterDependencies& dependencies = round.dependencies;
@@ -129,12 +133,16 @@ Replacement ReplaceGameProgram(Round& round, const std::string& versionText)
     round.source.Close();
     struct stat info;
     if (!allowed || ::fstat(program.fd(), &info) != 0 || info.st_size == 0) return Replacement::notFetched;
-    if (!SignatureAccepted(dependencies, versionText, program, signature)) return Replacement::notFetched;
-    // Both files or neither: the version is written before the program is committed.
-    HeldTemporary version = PrepareReplacement(localVersionFileName, versionText);
-    if (!version || !CommitTemporary(std::move(program), gameProgramName, 0755)) return Replacement::notInstalled;
-    return CommitTemporary(std::move(version), localVersionFileName, 0644) ? Replacement::done
-                                                                            : Replacement::notInstalled;
+    switch (ProgramReady(dependencies, versionText, program, signature)) {
+    case StepEnd::succeeded: break;
+    case StepEnd::cancelled: round.cancelled = true; return Replacement::notFetched;
+    case StepEnd::failed: return Replacement::notFetched;
+    }
+    // Both files or neither: the program goes in place only when the version can follow, and
+    // comes back out when it could not after all.
+    return CommitWithCompanion(std::move(program), gameProgramName, 0755, localVersionFileName, versionText)
+               ? Replacement::done
+               : Replacement::notInstalled;
 }
 
 // The sources in the order they are tried: the mirrors the launcher was built with, else the
@@ -145,6 +153,7 @@ std::vector<std::unique_ptr<UpdateSource>> SourcesOf(const UpdaterDependencies& 
     for (const UpdateLocation& location : dependencies.mirrors) sources.push_back(MakeMirrorSource(location));
     if (sources.empty()) sources.push_back(MakeUpdateServerSource(dependencies.host));
     return sources;
+}
 }
 
 // Removes what an earlier check, killed half-way, left behind; what a running check holds stays.
