@@ -154,7 +154,6 @@ std::vector<std::unique_ptr<UpdateSource>> SourcesOf(const UpdaterDependencies& 
     if (sources.empty()) sources.push_back(MakeUpdateServerSource(dependencies.host));
     return sources;
 }
-}
 
 // Removes what an earlier check, killed half-way, left behind; what a running check holds stays.
 void SweepLeftovers()
