@@ -1,5 +1,6 @@
 // One file over HTTPS from a local server with a certificate authority of the test's own:
 // what arrives, within which limits, and what is refused.
+#include "local_ftp_server.h"
 #include "local_https_server.h"
 #include "temp_folder.h"
 #include "transfer/https.h"
@@ -15,6 +16,13 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
 
 namespace {
 
@@ -39,7 +47,7 @@ protected:
     HttpsEnd Fetch(const std::string& address, DownloadTarget target = {}, std::string* bytes = nullptr)
     {
         const std::string path = files / ("file" + std::to_string(++fetches));
-        target.file = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        target.file = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_BINARY, 0600);
         std::atomic<int64_t> received{0};
         std::atomic<bool> stop{false};
         const HttpsEnd end = HttpsDownload(address, target, received, stop);
@@ -129,6 +137,19 @@ TEST_F(HttpsDownloadTest, CertificatesTheAuthorityDidNotSignOrThatExpiredAreRefu
     EXPECT_EQ(Fetch(server.Address("/krom/KROM")), HttpsEnd::untrusted);
 }
 
+TEST_F(HttpsDownloadTest, NoServerOrNoHttpsFails)
+{
+    LocalHttpsServer server(certificates, root.path().string());
+    const std::string port = std::to_string(server.port());
+    for (const std::string& address : {"https://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/krom/KROM",
+                                       "http://127.0.0.1:" + port + "/krom/KROM", "ftp://127.0.0.1:" + port + "/krom/KROM",
+                                       std::string("https://no-such-host.invalid/krom/KROM"), std::string("not an address")}) {
+        SCOPED_TRACE(address);
+        EXPECT_EQ(Fetch(address), HttpsEnd::failed);
+    }
+    EXPECT_TRUE(server.Requests().empty());
+}
+
 TEST_F(HttpsDownloadTest, ServerOnIpv6AndByName)
 {
     LocalHttpsServer server(certificates, root.path().string(), "server", "::1");
@@ -144,7 +165,7 @@ TEST_F(HttpsDownloadTest, StopEndsADripPromptly)
     httpsUseTimeLimitForTesting(std::chrono::seconds(30));
     const std::string path = files / "stopped";
     DownloadTarget target;
-    target.file = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    target.file = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_BINARY, 0600);
     std::atomic<int64_t> received{0};
     std::atomic<bool> stop{false};
     std::thread stopper([&] {

@@ -2,8 +2,6 @@
 // A local HTTPS server (Python's http.server with ssl, tests/transfer/https_test_server.py)
 // serving a folder, with certificates that openssl made for the test; or a CONNECT proxy. The
 // client trusts the test's authority through the HTTP layer's test seam, never the machine.
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,9 +41,16 @@ public:
     std::vector<std::string> Requests() const;
 
 private:
+    // Starts the script with these arguments (paths as the Linux side names them) and reads the
+    // port it prints; throws when it does not start.
     void Start(std::vector<std::string> arguments);
+    void Stop();
 
     TempFolder state_;
-    pid_t pid_ = -1;
+    long pid_ = -1;
     uint16_t port_ = 0;
 };
+
+// The path as the Linux programs that serve the tests name it: the same on Linux, wine's Unix
+// path on Windows.
+std::string HostPath(const std::string& path);
