@@ -85,6 +85,25 @@ private:
     std::thread thread_;
 };
 
+// Whether the error says the server's certificate did not verify, or no secure channel could be
+// made with it (wine gives that for a certificate it does not trust; systems and wine differ).
+bool IsCertificateError(DWORD error)
+{
+    switch (error) {
+    case ERROR_WINHTTP_SECURE_FAILURE:
+    case ERROR_WINHTTP_SECURE_INVALID_CA:
+    case ERROR_WINHTTP_SECURE_CERT_DATE_INVALID:
+    case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
+    case ERROR_WINHTTP_SECURE_INVALID_CERT:
+    case ERROR_WINHTTP_SECURE_CERT_REVOKED:
+    case ERROR_WINHTTP_SECURE_CERT_WRONG_USAGE:
+    case ERROR_WINHTTP_SECURE_CHANNEL_ERROR:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::optional<int64_t> ContentLength(HINTERNET request)
 {
     wchar_t text[32] = {};
@@ -159,7 +178,7 @@ HttpsEnd HttpsDownload(const std::string& url, const DownloadTarget& target, std
         auto fail = [&](HttpsEnd why) { return stop.load() ? HttpsEnd::stopped : why; };
         if (!WinHttpSendRequest(active, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
             !WinHttpReceiveResponse(active, nullptr)) {
-            end = fail(GetLastError() == ERROR_WINHTTP_SECURE_FAILURE ? HttpsEnd::untrusted : HttpsEnd::failed);
+            end = fail(IsCertificateError(GetLastError()) ? HttpsEnd::untrusted : HttpsEnd::failed);
         } else {
             DWORD status = 0;
             DWORD size = sizeof status;

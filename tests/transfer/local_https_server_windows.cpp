@@ -44,8 +44,11 @@ std::string HostPath(const std::string& path)
 
 TestCertificates::TestCertificates()
 {
-    RunUnix("/bin/sh '" KROM_MAKE_TEST_CERTIFICATES "' '" + HostPath(folder_.path().string()) + "'", 60000);
-    if (!std::filesystem::exists(folder_.path() / "untrusted.pem"))
+    // Wine starts a Linux program without waiting for it: the script's last step marks the end.
+    RunUnix("/bin/sh -c \"/bin/sh '" KROM_MAKE_TEST_CERTIFICATES "' '" + HostPath(folder_.path().string()) + "'\"", 0);
+    for (int wait = 0; wait < 600 && !std::filesystem::exists(folder_.path() / "done"); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!std::filesystem::exists(folder_.path() / "done"))
         throw std::runtime_error("openssl could not make the test certificates");
 }
 

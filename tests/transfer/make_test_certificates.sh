@@ -4,7 +4,10 @@
 #   server.pem/server.key  localhost, 127.0.0.1 and ::1, signed by it
 #   expired.pem/.key       the same names, signed by it, valid only in 2020
 #   untrusted.pem/.key     the same names, signed by nobody the tests trust
+#   done                   made last, once all the others are whole
 set -eu
+# Started from wine too, whose PATH names Windows folders.
+PATH=/usr/bin:/bin:${PATH:-}
 cd "$1"
 names="subjectAltName=DNS:localhost,IP:127.0.0.1,IP:::1"
 key() { openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-256 -out "$1" 2>/dev/null; }
@@ -42,3 +45,4 @@ openssl ca -batch -config ca.cnf -cert ca.pem -keyfile ca.key -in expired.csr -o
 
 key untrusted.key
 openssl req -x509 -new -key untrusted.key -out untrusted.pem -days 30 -subj "/CN=localhost" -addext "$names"
+: > done
