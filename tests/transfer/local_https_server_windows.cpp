@@ -54,10 +54,10 @@ TestCertificates::TestCertificates()
 
 void LocalHttpsServer::Start(std::vector<std::string> arguments)
 {
-    // The shell writes its process number and becomes the server, whose port goes to a file; the
-    // time limit ends a server whose test crashed before stopping it.
-    std::string command = "/bin/sh -c \"echo $$ > '" + HostPath(state_ / "pid") +
-                          "'; exec /usr/bin/timeout 300 /usr/bin/python3 '" KROM_HTTPS_TEST_SERVER "'";
+    // The shell writes its process number and becomes the server, whose port goes to a file. Wine
+    // starts it detached from the test, so it ends itself when the test's own time limit is over.
+    std::string command = "/bin/sh -c \"echo $$ > '" + HostPath(state_ / "pid") + "'; exec /usr/bin/timeout " +
+                          std::to_string(KROM_TEST_TIMEOUT_SECONDS) + " /usr/bin/python3 '" KROM_HTTPS_TEST_SERVER "'";
     for (const std::string& argument : arguments) command += " '" + argument + "'";
     command += " > '" + HostPath(state_ / "port") + "'\"";
     if (!RunUnix(command, 0)) throw std::runtime_error("the test HTTPS server did not start");
