@@ -74,6 +74,7 @@ void LocalHttpsServer::Start(std::vector<std::string> arguments)
 
 void LocalHttpsServer::Stop()
 {
-    if (pid_ > 0) RunUnix("/bin/kill -KILL " + std::to_string(pid_), 5000);
+    // TERM, which timeout hands on to the server (KILL would end timeout alone).
+    if (pid_ > 0) RunUnix("/bin/kill -TERM " + std::to_string(pid_), 5000);
     pid_ = -1;
 }
