@@ -1,6 +1,7 @@
 #include "media/present.h"
 
 #include "media/changed_tiles.h"
+#include "media/present_choice.h"
 #include "media/testing.h"
 
 #include <algorithm>
@@ -60,19 +61,34 @@ std::string GlRendererName()
     return name != nullptr ? reinterpret_cast<const char*>(name) : "";
 }
 
-WindowPtr MakeWindow(const char* title, int32_t width, int32_t height)
+WindowPtr MakeWindow(const char* title, int32_t width, int32_t height, Uint32 flags)
 {
     // Placed over the whole desktop already, so that it covers the screen also where no window
     // manager carries out the full-screen request (a bare X server).
     SDL_Rect desktop{0, 0, width, height};
     SDL_GetDisplayBounds(0, &desktop);
-    return WindowPtr(SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h,
-                                      SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS));
+    const Uint32 always = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    WindowPtr window(SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h, always | flags));
+    // A video driver without OpenGL (SDL's dummy one) makes no such window; SDL's renderer then
+    // takes another kind.
+    if (!window && flags != 0)
+        window.reset(SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h, always));
+    return window;
 }
 
-bool OpenRenderer(ScreenState& s)
+// SDL's renderer with a streaming texture of the screen's size. With onlyCard, a renderer that
+// turns out to draw on the processor is let go again (false): the window surface costs less.
+bool OpenRenderer(ScreenState& s, bool onlyCard)
 {
-    if (!s.renderer) s.renderer.reset(SDL_CreateRenderer(s.window.get(), -1, 0));
+    s.renderer.reset(SDL_CreateRenderer(s.window.get(), -1, onlyCard ? SDL_RENDERER_ACCELERATED : 0));
+    if (s.renderer && onlyCard) {
+        SDL_RendererInfo info{};
+        const bool known = SDL_GetRendererInfo(s.renderer.get(), &info) == 0;
+        const std::string_view name = known && info.name != nullptr ? info.name : "";
+        const std::string glName = name.starts_with("opengl") ? GlRendererName() : "";
+        if (RendererOnProcessor(name, known && (info.flags & SDL_RENDERER_SOFTWARE) != 0, glName))
+            s.renderer.reset();
+    }
     if (s.renderer && SDL_RenderSetLogicalSize(s.renderer.get(), s.width, s.height) == 0)
         s.texture.reset(SDL_CreateTexture(s.renderer.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                           s.width, s.height));
@@ -182,8 +198,9 @@ void ShowThroughSurface(ScreenState& s, std::vector<PixelRect>& changed)
     }
     if (fit.place.w < 1 || fit.place.h < 1) return;  // a window too small to show anything
     // Scaled, every changed pixel of the screen costs a few of the window: what was drawn again
-    // as it was (buttons, labels, the places under them) is worth finding and leaving out.
-    if (fit.place.w != s.width || fit.place.h != s.height) {
+    // as it was (buttons, labels, the places under them) is worth finding and leaving out. So it
+    // is where SDL emulates the surface: each update draws the whole window through its renderer.
+    if (fit.place.w != s.width || fit.place.h != s.height || s.surfaceOverRenderer) {
         if (s.repaintAll || s.front.size() != s.back.size()) {
             s.front = s.back;
             s.repaintAll = true;
@@ -234,15 +251,6 @@ void ShowThroughRenderer(ScreenState& s, const std::vector<PixelRect>& changed)
 }
 }
 
-PresentPath ChoosePresentPath(std::string_view rendererName, bool softwareRenderer, std::string_view glRenderer,
-                              bool scaling)
-{
-    if (!scaling || rendererName.empty() || softwareRenderer) return PresentPath::WindowSurface;
-    for (const std::string_view rasteriser : {"llvmpipe", "softpipe", "swrast"})
-        if (glRenderer.find(rasteriser) != std::string_view::npos) return PresentPath::WindowSurface;
-    return PresentPath::Renderer;
-}
-
 bool PresenterOpen(ScreenState& s, const char* title)
 {
     PresenterClose(s);
@@ -251,35 +259,19 @@ bool PresenterOpen(ScreenState& s, const char* title)
     s.pitch = s.width;
     ChangedTilesResize(s.width, s.height);
     s.repaintAll = true;
-    s.window = MakeWindow(title, s.width, s.height);
+    // Chosen before the window is made, so that it is made once, as its path needs it.
+    const PresentPath planned =
+        s.forceRenderer ? PresentPath::Renderer : ChoosePresentPath(CurrentDisplayFacts(s.width, s.height));
+    s.window = MakeWindow(title, s.width, s.height,
+                          planned == PresentPath::Renderer ? RendererWindowFlags() : SurfaceWindowFlags());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    s.surfaceOverRenderer = driver != nullptr && SurfaceOverRenderer(driver);
     if (!s.window) return false;
-    if (s.forceRenderer) return OpenRenderer(s);
-
-    int windowWidth = 0, windowHeight = 0;
-    SDL_GetWindowSize(s.window.get(), &windowWidth, &windowHeight);
-    const bool scales = windowWidth != s.width || windowHeight != s.height;
-    if (scales) {
-        // Ask for a display card's renderer and see what it is.
-        s.renderer.reset(SDL_CreateRenderer(s.window.get(), -1, SDL_RENDERER_ACCELERATED));
-        SDL_RendererInfo info{};
-        const bool known = s.renderer && SDL_GetRendererInfo(s.renderer.get(), &info) == 0;
-        const std::string_view name = known && info.name != nullptr ? info.name : "";
-        const std::string glName = name.substr(0, 6) == "opengl" ? GlRendererName() : "";
-        if (ChoosePresentPath(name, known && (info.flags & SDL_RENDERER_SOFTWARE) != 0, glName, true) ==
-                PresentPath::Renderer &&
-            OpenRenderer(s))
-            return true;
-        if (s.renderer) {
-            // The window became an OpenGL window for the renderer: a fresh one takes a surface.
-            s.renderer.reset();
-            s.window = MakeWindow(title, s.width, s.height);
-            if (!s.window) return false;
-        }
-    }
+    if (planned == PresentPath::Renderer && OpenRenderer(s, !s.forceRenderer)) return true;
     s.path = PresentPath::WindowSurface;
     if (SDL_GetWindowSurface(s.window.get()) != nullptr) return true;
     // No surface either: any renderer SDL has is the last resort.
-    if (OpenRenderer(s)) return true;
+    if (OpenRenderer(s, false)) return true;
     s.window.reset();
     return false;
 }

@@ -7,19 +7,8 @@
 // Where the window surface is scaled, the changed tiles are first compared with the frame shown
 // last, and only what really differs is scaled.
 //
-// Which path: the window surface where no scaling is needed (a copy of the changed pixels is
-// all it costs) and where the only renderer is a software one (OpenGL on Mesa's llvmpipe,
-// softpipe or swrast scales every frame on the processor, with threads of its own); the
-// renderer where a display card scales.
+// Which path is chosen in present_choice.h, before the window is made.
 #include "media/layer_state.h"
-
-#include <string_view>
-
-// The path for a renderer SDL offers (empty name: none could be made), whether it is a software
-// renderer, the OpenGL renderer string it reports (empty where not OpenGL), and whether the
-// window's size differs from the screen's.
-PresentPath ChoosePresentPath(std::string_view rendererName, bool softwareRenderer, std::string_view glRenderer,
-                              bool scaling);
 
 // Makes the screen window (filling the desktop) and sets up its path for the back buffer of
 // s.width x s.height. False when neither path works; nothing is left open then.

@@ -8,7 +8,11 @@
 #include "x_display.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+// After the rest: its macros (None, Status) would clash with their names.
+#include <X11/Xlib.h>
 
 namespace {
 XDisplay* display = nullptr;
@@ -60,6 +64,75 @@ TEST_F(OnXDisplay, FirstReadingAfterTheScreenOpensShowsHeldKeys)
     ASSERT_NE(screenOpen(800, 600, 32, "Vollbild"), 0);
     ASSERT_NE(keyboardRead(), 0);
     EXPECT_EQ(keyHeld(-1), 0);
+}
+}
+
+namespace {
+// Top-level windows that the X server made and took down while they were watched.
+class WindowWatch {
+public:
+    WindowWatch() : display_(XOpenDisplay(::display->name().c_str()))
+    {
+        if (display_ != nullptr) XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+        if (display_ != nullptr) XSync(display_, False);
+    }
+    ~WindowWatch()
+    {
+        if (display_ != nullptr) XCloseDisplay(display_);
+    }
+    WindowWatch(const WindowWatch&) = delete;
+    WindowWatch& operator=(const WindowWatch&) = delete;
+    bool Watching() const { return display_ != nullptr; }
+    // Takes the events that arrived so far.
+    void Take()
+    {
+        XSync(display_, False);
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            made += event.type == CreateNotify ? 1 : 0;
+            mapped += event.type == MapNotify ? 1 : 0;
+            destroyed += event.type == DestroyNotify ? 1 : 0;
+        }
+    }
+    int made = 0, mapped = 0, destroyed = 0;
+
+private:
+    Display* display_;
+};
+
+bool Mapped(const char* part)
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// The default 800 x 600 screen on a larger desktop without a display card: the window is made
+// once (no replacing it, which a player sees as a flash), shown through its surface, and
+// OpenGL is never loaded to find that out (on Mesa's llvmpipe it would stay mapped with libLLVM).
+TEST_F(OnXDisplay, ScaledScreenOpensOneWindowWithoutLoadingOpenGl)
+{
+    // SDL left to choose its renderer, as a player's game does.
+    const std::string asked = std::getenv("SDL_RENDER_DRIVER") != nullptr ? std::getenv("SDL_RENDER_DRIVER") : "";
+    unsetenv("SDL_RENDER_DRIVER");
+    ASSERT_NE(mediaStart(), 0);
+    WindowWatch watch;
+    ASSERT_TRUE(watch.Watching());
+    ASSERT_NE(screenOpen(800, 600, 32, "Vollbild"), 0);
+    for (int frame = 0; frame < 10; ++frame) screenFlip();
+    watch.Take();
+    EXPECT_EQ(watch.made, 1);
+    EXPECT_EQ(watch.mapped, 1);
+    EXPECT_EQ(watch.destroyed, 0);
+    EXPECT_EQ(screenPresentPath(), 0);
+    for (const char* library : {"libGL", "libEGL", "libLLVM", "_dri.so"}) EXPECT_FALSE(Mapped(library)) << library;
+    screenClose();
+    watch.Take();
+    EXPECT_EQ(watch.destroyed, 1);
+    if (!asked.empty()) setenv("SDL_RENDER_DRIVER", asked.c_str(), 1);
 }
 }
 

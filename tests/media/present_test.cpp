@@ -2,7 +2,9 @@
 // into its letterboxed place where the window is of another size, black around it, whatever
 // was drawn, whichever way the layer found what changed, and after the window system dropped
 // the window's content. The dummy video driver's desktop is 1024 x 768.
+#include "media/display_gpu.h"
 #include "media/present.h"
+#include "media/present_choice.h"
 
 #include "media/media.h"
 #include "media/testing.h"
@@ -198,29 +200,60 @@ INSTANTIATE_TEST_SUITE_P(Screens, Showing, ::testing::ValuesIn(kShowCases), Case
 INSTANTIATE_TEST_SUITE_P(Screens, ShowingWindowSurface,
                          ::testing::ValuesIn(std::begin(kShowCases), std::end(kShowCases) - 1), CaseName);
 
-TEST(PresentPath, ByWhatScalingCosts)
+TEST(PresentPath, ChosenFromWhatTheDisplayTells)
+{
+    struct Case {
+        const char* driver;
+        DisplayGpu gpu;
+        bool scaling;
+        PresentPath path;
+    };
+    const Case cases[] = {
+        // Without scaling a copy of what changed is all it takes, even with a display card.
+        {"x11", DisplayGpu::Present, false, PresentPath::WindowSurface},
+        {"x11", DisplayGpu::Absent, false, PresentPath::WindowSurface},
+        // Scaled: by the card where there is one, else by the layer on the processor.
+        {"x11", DisplayGpu::Present, true, PresentPath::Renderer},
+        {"windows", DisplayGpu::Present, true, PresentPath::Renderer},
+        {"x11", DisplayGpu::Absent, true, PresentPath::WindowSurface},
+        {"dummy", DisplayGpu::Absent, true, PresentPath::WindowSurface},
+        // The display does not tell: the renderer is made and asked.
+        {"wayland", DisplayGpu::Unknown, true, PresentPath::Renderer},
+        {"wayland", DisplayGpu::Unknown, false, PresentPath::WindowSurface},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChoosePresentPath(DisplayFacts{c.driver, c.gpu, c.scaling}), c.path)
+            << c.driver << " " << static_cast<int>(c.gpu) << (c.scaling ? ", scaling" : "");
+}
+
+TEST(PresentPath, DisplaysWithoutCardNeedNoDriverToTell)
+{
+    EXPECT_EQ(GpuOfDisplay("dummy"), DisplayGpu::Absent);
+    EXPECT_EQ(GpuOfDisplay("offscreen"), DisplayGpu::Absent);
+    EXPECT_EQ(GpuOfDisplay("windows"), DisplayGpu::Present);
+    EXPECT_EQ(GpuOfDisplay("cocoa"), DisplayGpu::Unknown);
+}
+
+TEST(PresentPath, RendererOnTheProcessorIsLetGo)
 {
     struct Case {
         const char* renderer;
         bool software;
         const char* glRenderer;
-        bool scaling;
-        PresentPath path;
+        bool onProcessor;
     };
     const Case cases[] = {
-        {"opengl", false, "llvmpipe (LLVM 15.0.6, 256 bits)", true, PresentPath::WindowSurface},
-        {"opengl", false, "softpipe", true, PresentPath::WindowSurface},
-        {"opengles2", false, "Mesa swrast", true, PresentPath::WindowSurface},
-        {"opengl", false, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", true, PresentPath::Renderer},
-        {"opengl", false, "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", true, PresentPath::Renderer},
-        {"direct3d11", false, "", true, PresentPath::Renderer},
-        {"software", true, "", true, PresentPath::WindowSurface},
-        {"", false, "", true, PresentPath::WindowSurface},  // no renderer could be made
-        // Without scaling a copy of what changed is all it takes, even with a display card.
-        {"opengl", false, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false, PresentPath::WindowSurface},
+        {"opengl", false, "llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"opengl", false, "softpipe", true},
+        {"opengles2", false, "Mesa swrast", true},
+        {"opengl", false, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"opengl", false, "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"direct3d11", false, "", false},
+        {"software", true, "", true},
+        {"", false, "", true},  // no renderer could be made
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ChoosePresentPath(c.renderer, c.software, c.glRenderer, c.scaling), c.path)
-            << c.renderer << " / " << c.glRenderer << (c.scaling ? ", scaling" : "");
+        EXPECT_EQ(RendererOnProcessor(c.renderer, c.software, c.glRenderer), c.onProcessor)
+            << c.renderer << " / " << c.glRenderer;
 }
 }
