@@ -9,6 +9,7 @@
 #include "media/present.h"
 #include "media/sprites.h"
 #include "media/testing.h"
+#include "media/text_images.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -95,6 +96,7 @@ void mediaStop()
     s.presenting = true;
     pacer.Reset();
     if (!s.started) return;
+    TextImagesFree();
     s.font.reset();
     if (TTF_WasInit()) TTF_Quit();
     SDL_Quit();
