@@ -20,7 +20,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-  libfontconfig-dev libsodium-dev libx11-dev
+  libfontconfig-dev libsodium-dev libx11-dev libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pyftpdlib curl sox
   xvfb xauth xdotool
