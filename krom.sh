@@ -1,38 +1,52 @@
 #!/usr/bin/env bash
-# KROM's two commands:
-#   ./krom.sh play   install what is missing, build, prepare the game folder, start the launcher
-#   ./krom.sh test   install what is missing, build (plain and with sanitizers), run every test;
-#                    then cross-build for Windows and run its tests under wine
-# Both are safe to run again; packages are installed only when missing. Beside them:
-#   ./krom.sh fuzz SECONDS [TARGET...]   build the fuzz targets with clang into build/fuzz and
-#                                        run each (or the named ones) for SECONDS
-#   ./krom.sh windows                    cross-build the Windows game folder build/windows/krom/
-#                                        and its zip build/windows/krom-windows.zip
-#   ./krom.sh package                    build the player's package build/release/krom_VERSION_amd64.deb
-#   ./krom.sh release VERSION [SECRET-KEY-FILE]
-#                                        build, then write the update folder build/release/publish/
-#                                        and the package of that version
+# KROM's commands; each installs the Debian packages it needs that are missing (only those),
+# builds through the CMake presets in CMakePresets.json, and is safe to run again.
+Usage() {
+  cat <<'TEXT'
+usage: ./krom.sh COMMAND
+  play [--xvfb]     build the game and the launcher into build/play/krom and start the launcher
+                    there; with --xvfb on a virtual X display of its own (no desktop needed)
+  test              build (release and sanitized) and run every test, then build for Windows
+                    and run its tests under wine
+  windows           build the Windows game folder build/windows/krom/ and its zip
+  fuzz SECONDS [TARGET...]
+                    build the fuzz targets with clang into build/fuzz and run each (or the
+                    named ones) for SECONDS
+  package           build the player's package build/release/krom_VERSION_amd64.deb
+  release VERSION [SECRET-KEY-FILE]
+                    build, then write the update folder build/release/publish/ and the package
+                    of that version
+  --help            print this help
+TEXT
+}
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 
-# Debian 12 packages the build, the programs and the tests need.
-packages=(
-  build-essential cmake ninja-build pkg-config ccache
+# Debian 12 packages, by what needs them. Building and running the game and the launcher:
+buildPackages=(
+  build-essential cmake ninja-build pkg-config ccache dpkg-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-  libfontconfig-dev libsodium-dev libx11-dev libxtst-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libfontconfig-dev libsodium-dev libx11-dev
+)
+# The tests and benchmarks of the Linux builds: test libraries, a real FTP server, sox for
+# sounds, an X server for the display tests (XTEST for the start-up benchmark's key), and the
+# package checks.
+testPackages=(
+  libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
   python3 python3-pyftpdlib curl sox
   xvfb xauth xdotool
-  clang libfuzzer-14-dev
-  g++-mingw-w64-x86-64-posix wine wine64 googletest zip imagemagick
+  lintian desktop-file-utils appstream
 )
-# The player's package: dpkg-shlibdeps and the checks its tests run.
-packages+=(dpkg-dev lintian desktop-file-utils appstream)
+# The Windows build and its tests under wine.
+windowsPackages=(g++-mingw-w64-x86-64-posix wine wine64 googletest zip imagemagick python3 python3-pyftpdlib xvfb xauth xdotool)
+fuzzPackages=(clang libfuzzer-14-dev)
+packagePackages=(lintian desktop-file-utils appstream)
 
+# Installs those of the named packages that are missing.
 InstallMissing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return
@@ -43,35 +57,30 @@ InstallMissing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Build one configuration into build/NAME; extra arguments go to cmake.
+# Configures and builds one preset; extra arguments go to the configure step.
 Build() {
-  local name=$1; shift
-  cmake -S . -B "build/$name" -G Ninja "$@" >/dev/null
-  cmake --build "build/$name" -j "$(nproc)"
+  local preset=$1; shift
+  cmake --preset "$preset" "$@" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)"
 }
 
 # The programs and files the player's package holds, and the maker's signing tool.
 BuildPackageParts() {
-  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-  cmake --build build/release -j "$(nproc)" --target KROM launcher mediagen_files krom_command package_files krom-sign
-}
-
-# A setting of the release configuration's cache.
-ReleaseSetting() {
-  sed -n "s/^$1:[A-Z]*=//p" build/release/CMakeCache.txt
+  cmake --preset release "$@" >/dev/null
+  cmake --build --preset release -j "$(nproc)" --target KROM launcher mediagen_files krom_command package_files krom-sign
 }
 
 RunTests() {
-  local name=$1
-  ctest --test-dir "build/$name" --output-on-failure -j "$(nproc)" --timeout 600
+  ctest --preset "$1" -j "$(nproc)"
 }
 
 # The Windows build: libraries cross-built once into build/windows/libraries, then the project
-# into build/windows, whose game folder is build/windows/krom.
+# into build/windows, whose game folder is build/windows/krom. Wine names files in UTF-8 only
+# under a UTF-8 locale, which a shell without one lacks.
 BuildWindows() {
+  export LANG=C.UTF-8
   third_party/windows/build_libraries.sh build/windows/libraries
-  Build windows -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-    -DKROM_WINDOWS_LIBRARIES="$PWD/build/windows/libraries"
+  Build windows
   # The zip holds what a player needs, not what a run of the game wrote into the folder.
   rm -f build/windows/krom-windows.zip
   (cd build/windows && zip -qr krom-windows.zip krom/launcher.exe krom/KROM.exe krom/DejaVuSans.ttf krom/files krom/licenses)
@@ -80,51 +89,70 @@ BuildWindows() {
 # The Windows tests under wine. Wine's socket waits now and then never return: a test that ran
 # out of time runs again, up to three times in all (a test that failed does not).
 RunWindowsTests() {
-  ctest --test-dir build/windows --output-on-failure -j "$(nproc)" --repeat after-timeout:3
+  ctest --preset windows -j "$(nproc)"
+}
+
+# A virtual X display of its own for the launcher: Xvfb tells the number it took.
+StartVirtualDisplay() {
+  local ready
+  ready=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" &
+  xvfbPid=$!
+  trap 'kill $xvfbPid 2>/dev/null' EXIT
+  for _ in $(seq 100); do
+    [ -s "$ready" ] && break
+    sleep 0.1
+  done
+  [ -s "$ready" ] || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(head -n1 "$ready")"
+  rm -f "$ready"
+  echo "Virtual display $DISPLAY"
 }
 
 case "${1:-}" in
   play)
-    InstallMissing
-    Build release -DCMAKE_BUILD_TYPE=Release
-    cd build/release/krom
+    virtual=""
+    case "${2:-}" in
+      "") ;;
+      --xvfb) virtual=yes ;;
+      *) Usage >&2; exit 2 ;;
+    esac
+    InstallMissing "${buildPackages[@]}" ${virtual:+xvfb xauth}
+    Build play
+    cd build/play/krom
     echo "Game folder: $PWD"
-    if [ ! -x ./launcher ]; then
-      echo "The launcher is not built yet; starting the game program instead." >&2
-      exec ./KROM
+    if [ -n "$virtual" ]; then
+      StartVirtualDisplay
+      ./launcher
+      exit
     fi
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
       echo "No display found (DISPLAY is not set). Run this from a desktop session," >&2
-      echo "or start one first, e.g.: Xvfb :1 & DISPLAY=:1 ./krom.sh play" >&2
+      echo "or on a virtual display of its own: ./krom.sh play --xvfb" >&2
       exit 1
     fi
     exec ./launcher
     ;;
   test)
-    InstallMissing
-    Build release -DCMAKE_BUILD_TYPE=Release
+    InstallMissing "${buildPackages[@]}" "${testPackages[@]}" "${windowsPackages[@]}"
+    Build release
     RunTests release
-    Build sanitize -DCMAKE_BUILD_TYPE=Debug -DKROM_SANITIZE=ON
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
-      RunTests sanitize
+    Build sanitize
+    RunTests sanitize
     BuildWindows
     RunWindowsTests
     echo "All tests passed (plain and sanitized builds, and the Windows build under wine)."
     ;;
   windows)
-    InstallMissing
+    InstallMissing "${buildPackages[@]}" "${windowsPackages[@]}"
     BuildWindows
     echo "Windows game folder: $PWD/build/windows/krom (zipped: build/windows/krom-windows.zip)"
     ;;
   fuzz)
     seconds=${2:-60}
     shift $(( $# < 2 ? $# : 2 ))
-    InstallMissing
-    cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKROM_FUZZ=ON \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-    cmake --build build/fuzz -j "$(nproc)" --target fuzz_targets
+    InstallMissing "${buildPackages[@]}" "${fuzzPackages[@]}"
+    Build fuzz
     targets=("$@")
     if [ ${#targets[@]} -eq 0 ]; then
       for dir in fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
@@ -154,9 +182,10 @@ case "${1:-}" in
     echo "No finds."
     ;;
   package)
-    InstallMissing
+    InstallMissing "${buildPackages[@]}" "${packagePackages[@]}"
     BuildPackageParts
-    packaging/make_deb.sh build/release "$(ReleaseSetting KROM_GAME_VERSION)" build/release
+    . build/release/build_settings.sh
+    packaging/make_deb.sh build/release "$gameVersion" build/release
     ;;
   release)
     if [ $# -lt 2 ] || [ $# -gt 3 ]; then
@@ -168,12 +197,16 @@ case "${1:-}" in
     key=${3:-}
     # A key file named relative to where the command was given.
     case "$key" in ''|/*) ;; *) key=$OLDPWD/$key ;; esac
-    InstallMissing
+    InstallMissing "${buildPackages[@]}" "${packagePackages[@]}"
     BuildPackageParts -DKROM_GAME_VERSION="$2"
-    packaging/release.sh build/release build/release "$2" "$(ReleaseSetting KROM_UPDATE_PUBLIC_KEY)" ${key:+"$key"}
+    . build/release/build_settings.sh
+    packaging/release.sh build/release build/release "$2" "$updatePublicKey" ${key:+"$key"}
+    ;;
+  --help|-h|help)
+    Usage
     ;;
   *)
-    echo "usage: $0 play|test|windows|package|release VERSION [SECRET-KEY-FILE]|fuzz SECONDS [TARGET...]" >&2
+    Usage >&2
     exit 2
     ;;
 esac

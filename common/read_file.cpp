@@ -3,6 +3,7 @@
 #include "common/cp1252.h"
 #include "common/open_path.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,20 +45,36 @@ std::optional<std::vector<uint8_t>> ReadWholeFileAtPath(const std::string& path,
 bool ReadFileInPieces(const std::string& path, std::size_t limit,
                       const std::function<bool(const uint8_t* piece, std::size_t size)>& take)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(OpenPathStream(path, "rb"), std::fclose);
-    if (!file) return false;
+    const int fd = OpenPath(path, O_RDONLY);
+    if (fd < 0) return false;
+    const bool read = ReadPiecesFromStart(fd, limit, take);
+    ::close(fd);
+    return read;
+}
+
+bool ReadPiecesFromStart(int fd, std::size_t limit,
+                         const std::function<bool(const uint8_t* piece, std::size_t size)>& take)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0) return false;
     constexpr std::size_t pieceSize = std::size_t{1} << 20;
     std::unique_ptr<uint8_t[]> piece(new (std::nothrow) uint8_t[pieceSize]);
     if (!piece) return false;
     std::size_t total = 0;
     for (;;) {
-        const std::size_t got = std::fread(piece.get(), 1, pieceSize, file.get());
+        // A piece is filled whole before it is handed on, so the pieces are the same for any
+        // file of the same bytes.
+        std::size_t got = 0;
+        while (got < pieceSize) {
+            const auto part = ::read(fd, piece.get() + got, static_cast<unsigned>(pieceSize - got));
+            if (part < 0) return false;  // a folder, or a read error
+            if (part == 0) break;
+            got += static_cast<std::size_t>(part);
+        }
         total += got;
         if (total > limit) return false;
         if (got > 0 && !take(piece.get(), got)) return false;
-        if (got < pieceSize) break;
+        if (got < pieceSize) return true;
     }
-    return !std::ferror(file.get());
 }
 
 std::optional<std::vector<uint8_t>> ReadFromStart(int fd, std::size_t limit)

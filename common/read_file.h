@@ -24,3 +24,7 @@ std::optional<std::vector<uint8_t>> ReadFromStart(int fd, std::size_t limit);
 // `limit` bytes, or `take` returned false (which stops the reading at once).
 bool ReadFileInPieces(const std::string& path, std::size_t limit,
                       const std::function<bool(const uint8_t* piece, std::size_t size)>& take);
+// The same for an open file, from its start: the bytes of the very file the descriptor holds,
+// whatever its name has come to mean meanwhile. Moves the file's offset.
+bool ReadPiecesFromStart(int fd, std::size_t limit,
+                         const std::function<bool(const uint8_t* piece, std::size_t size)>& take);

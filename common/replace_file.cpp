@@ -1,4 +1,5 @@
 #include "common/replace_file.h"
+#include "common/replace_file_parts.h"
 
 #include "common/cp1252.h"
 #include "common/temporary_name.h"
@@ -204,20 +205,72 @@ void SweepTemporaries(std::string_view name)
     ::closedir(entries);
 }
 
-int32_t ReplaceFileWhole(std::string_view name, std::string_view content)
+bool SyncTemporary(const HeldTemporary& temporary)
+{
+    return temporary && ::fsync(temporary.fd()) == 0;
+}
+
+FileAtName WhatIsAt(std::string_view name)
+{
+    struct stat info;
+    if (::stat(MapPath(name).c_str(), &info) != 0) return FileAtName::none;
+    return S_ISREG(info.st_mode) ? FileAtName::regular : FileAtName::other;
+}
+
+bool MayNotWrite(std::string_view name)
 {
     const std::string path = MapPath(name);
-    struct stat old;
-    const bool exists = ::stat(path.c_str(), &old) == 0;
-    if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return 0;
+    return ::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) == 0 &&
+           ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+}
 
-    HeldTemporary temporary = PrepareReplacement(name, content);
-    if (!temporary) {
-        const bool inPlace = exists && S_ISREG(old.st_mode) && FolderRefused(errno);
-        return inPlace && WriteInPlace(path, content) ? 1 : 0;
+bool LastFailureWasRefusal()
+{
+    return FolderRefused(errno);
+}
+
+bool RenameOverWillBeRefused(std::string_view name)
+{
+    const std::string path = MapPath(name);
+    struct stat file, folder;
+    if (::lstat(path.c_str(), &file) != 0) return false;  // a new name: the folder decides alone
+    if (::stat(FolderOf(path).c_str(), &folder) != 0) return true;
+    const uid_t self = ::geteuid();
+    // Root may rename anything; the sticky bit leaves other files to their and the folder's owner.
+    return (folder.st_mode & S_ISVTX) != 0 && self != 0 && file.st_uid != self && folder.st_uid != self;
+}
+
+bool WriteFileInPlace(std::string_view name, std::string_view content)
+{
+    return WriteInPlace(MapPath(name), content);
+}
+
+HeldTemporary LinkAside(std::string_view name)
+{
+    const std::string path = MapPath(name);
+    const int source = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (source < 0) return {};
+    struct stat info;
+    // The second name is made from the descriptor, so it names the file just opened, whatever
+    // the name means by now.
+    const std::string held = "/proc/self/fd/" + std::to_string(source);
+    for (int attempt = 0; attempt < kNameAttempts && ::fstat(source, &info) == 0 && S_ISREG(info.st_mode); ++attempt) {
+        std::string candidate = TemporaryName(name, RandomBits());
+        const std::string candidatePath = MapPath(candidate);
+        if (::linkat(AT_FDCWD, held.c_str(), AT_FDCWD, candidatePath.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST) continue;
+            break;
+        }
+        if (::flock(source, LOCK_EX | LOCK_NB) == 0 && StillAt(source, candidatePath))
+            return HeldTemporary(std::move(candidate), source);
+        ::unlink(candidatePath.c_str());
+        break;
     }
-    if (CommitTemporary(std::move(temporary), name, 0644)) return 1;
-    // A sticky folder lets the process create files but not rename over another user's file.
-    const bool renameRefused = exists && S_ISREG(old.st_mode) && FolderRefused(errno);
-    return renameRefused && WriteInPlace(path, content) ? 1 : 0;
+    ::close(source);
+    return {};
+}
+
+bool RemoveFile(std::string_view name)
+{
+    return ::unlink(MapPath(name).c_str()) == 0 || errno == ENOENT;
 }

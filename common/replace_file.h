@@ -66,6 +66,31 @@ HeldTemporary PrepareReplacement(std::string_view name, std::string_view content
 // removes the temporary and leaves `name` untouched. 1 on success. The temporary is gone after.
 int32_t CommitTemporary(HeldTemporary temporary, std::string_view name, uint32_t newFileMode);
 
+// How a new content will reach its file: a temporary renamed over it, the file itself written
+// (a folder that takes no new file, or no rename over this one, as a shared folder with the
+// sticky bit), or not at all (a file the process may not write, a full disk).
+enum class ReplaceRoute { none, rename, inPlace };
+struct PlannedReplacement {
+    ReplaceRoute route = ReplaceRoute::none;
+    HeldTemporary temporary;  // the new content, synced, for ReplaceRoute::rename
+};
+// Prepares the replace of `name` by `content` without changing it yet.
+PlannedReplacement PlanReplacement(std::string_view name, std::string_view content);
+// Carries a plan out: 1 when `name` now holds `content`, else 0 with the old file untouched (but
+// for a write in place that failed half-way, which the folder left as the only way).
+int32_t CarryOut(PlannedReplacement plan, std::string_view name, std::string_view content);
+
+// Puts the finished temporary `file` over `name` and `companionContent` as the whole new
+// `companionName`, both or neither: the companion's way to its place is planned before `file`
+// is committed, and when it fails all the same, the old file is put back (or the new one
+// removed where there was none). 1 when both are in place; 0 when both are as they were.
+int32_t CommitWithCompanion(HeldTemporary file, std::string_view name, uint32_t newFileMode,
+                            std::string_view companionName, std::string_view companionContent);
+
+// Syncs what was written to the temporary to the disk, so its commit has little left to wait
+// for: a large file is synced where waiting does not stop the window.
+bool SyncTemporary(const HeldTemporary& temporary);
+
 // Removes what temporaries of `name` a killed writer left behind: files of the temporaries'
 // names that no writer holds. A temporary held by a running writer stays.
 void SweepTemporaries(std::string_view name);

@@ -8,6 +8,7 @@
 // A held temporary carries a byte-range lock far past its end (LockFileEx), the advisory lock a
 // sweep of leftovers asks for: a running writer's temporary is never taken.
 #include "common/replace_file.h"
+#include "common/replace_file_parts.h"
 
 #include "common/cp1252.h"
 #include "common/temporary_name.h"
@@ -213,16 +214,63 @@ void SweepTemporaries(std::string_view name)
     }
 }
 
-int32_t ReplaceFileWhole(std::string_view name, std::string_view content)
+bool SyncTemporary(const HeldTemporary& temporary)
 {
-    const std::wstring path = Wide(name);
-    if (NotWritable(path)) return 0;
-    const bool exists = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return temporary && FlushFileBuffers(HandleOf(temporary.fd()));
+}
 
-    HeldTemporary temporary = PrepareReplacement(name, content);
-    if (!temporary) return exists && Refused(GetLastError()) && WriteInPlace(path, content) ? 1 : 0;
-    if (CommitTemporary(std::move(temporary), name, 0644)) return 1;
-    // The folder lets the process create files but not replace this one (its access rights).
-    const bool moveRefused = exists && GetLastError() == ERROR_ACCESS_DENIED;
-    return moveRefused && WriteInPlace(path, content) ? 1 : 0;
+FileAtName WhatIsAt(std::string_view name)
+{
+    const DWORD attributes = GetFileAttributesW(Wide(name).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FileAtName::none;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileAtName::other : FileAtName::regular;
+}
+
+bool MayNotWrite(std::string_view name)
+{
+    return NotWritable(Wide(name));
+}
+
+bool LastFailureWasRefusal()
+{
+    return Refused(GetLastError());
+}
+
+bool RenameOverWillBeRefused(std::string_view)
+{
+    return false;  // a folder's access rights refuse new files and replaces alike
+}
+
+bool WriteFileInPlace(std::string_view name, std::string_view content)
+{
+    return WriteInPlace(Wide(name), content);
+}
+
+HeldTemporary LinkAside(std::string_view name)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        std::string candidate = TemporaryName(name, RandomBits());
+        const std::wstring candidatePath = Wide(candidate);
+        if (!CreateHardLinkW(candidatePath.c_str(), Wide(name).c_str(), nullptr)) {
+            if (GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_FILE_EXISTS) continue;
+            return {};
+        }
+        // Held as a temporary is: shared for reading and the commit's move, locked for sweeps.
+        const HANDLE file = CreateFileW(candidatePath.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                        nullptr);
+        if (file != INVALID_HANDLE_VALUE && Lock(file)) {
+            const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
+            if (fd >= 0) return HeldTemporary(std::move(candidate), fd);
+        }
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+        DeleteFileW(candidatePath.c_str());
+        return {};
+    }
+    return {};
+}
+
+bool RemoveFile(std::string_view name)
+{
+    return DeleteFileW(Wide(name).c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
 }

@@ -95,28 +95,32 @@ bool FetchSignature(const UpdaterDependencies& dependencies, HeldTemporary& sign
     return static_cast<bool>(signature);
 }
 
-// Checks the signature over the version text and the whole downloaded program on a thread of
-// its own, so the window goes on painting and "Abbrechen" stops it. Without a key every
-// complete download passes.
-bool SignatureAccepted(const UpdaterDependencies& dependencies, const std::string& versionText,
-                       const HeldTemporary& program, const HeldTemporary& signature)
+// Makes the downloaded program ready to be committed on a thread of its own, so the window goes
+// on painting and "Abbrechen" stops it: syncs it to the disk (a large program takes a while) and,
+// with a key, checks the signature over the version text and the program. Both files are read
+// through the descriptors that wrote them, never by name: the program that is committed is the
+// program that was checked.
+bool ProgramReady(const UpdaterDependencies& dependencies, const std::string& versionText,
+                  const HeldTemporary& program, const HeldTemporary& signature)
 {
-    if (dependencies.publicKey.empty()) return true;
     std::atomic<bool> stop{false};
     StepOptions options;
-    options.statusText = checkingSignatureText;
+    options.statusText = dependencies.publicKey.empty() ? savingProgramText : checkingSignatureText;
     const StepEnd end = AwaitWork(*dependencies.progress, [&] {
-        return CheckSignatureFiles(dependencies.publicKey, versionText, MapPath(program.name()),
-                                   MapPath(signature.name()), &stop) == SignatureCheck::valid;
+        if (!SyncTemporary(program)) return false;
+        return dependencies.publicKey.empty() ||
+               CheckSignature(dependencies.publicKey, versionText, program.fd(), signature.fd(), &stop) ==
+                   SignatureCheck::valid;
     }, [&stop] { stop = true; }, options);
+    if (dependencies.programCheckedForTesting) dependencies.programCheckedForTesting(program.name());
     return end == StepEnd::succeeded;
 }
 
 // Fetches the game program on a new connection into a temporary file beside the old one and
 // moves it over the old one only when it is complete, not empty and may be installed, and the
-// new "LocVersion.txt" is ready beside it. Succeeded when both were put in place; cancelled
-// when "Abbrechen" came before the program download (a cancel during it fails). Otherwise the
-// old program and version are as they were and no temporary is left.
+// new "LocVersion.txt" can follow it. Succeeded when both were put in place; cancelled when
+// "Abbrechen" came before the program download (a cancel during it fails). Otherwise the old
+// program and version are as they were and no temporary is left.
 StepEnd ReplaceGameProgram(const UpdaterDependencies& dependencies, const std::string& versionText)
 {
     if (const StepEnd login = LogIn(dependencies); login != StepEnd::succeeded) return login;
@@ -131,11 +135,12 @@ StepEnd ReplaceGameProgram(const UpdaterDependencies& dependencies, const std::s
     ftpClose(updateConnection);
     struct stat info;
     if (!allowed || ::fstat(program.fd(), &info) != 0 || info.st_size == 0) return StepEnd::failed;
-    if (!SignatureAccepted(dependencies, versionText, program, signature)) return StepEnd::failed;
-    // Both files or neither: the version is written before the program is committed.
-    HeldTemporary version = PrepareReplacement(localVersionFileName, versionText);
-    if (!version || !CommitTemporary(std::move(program), gameProgramName, 0755)) return StepEnd::failed;
-    return CommitTemporary(std::move(version), localVersionFileName, 0644) ? StepEnd::succeeded : StepEnd::failed;
+    if (!ProgramReady(dependencies, versionText, program, signature)) return StepEnd::failed;
+    // Both files or neither: the program goes in place only when the version can follow, and
+    // comes back out when it could not after all.
+    return CommitWithCompanion(std::move(program), gameProgramName, 0755, localVersionFileName, versionText)
+               ? StepEnd::succeeded
+               : StepEnd::failed;
 }
 
 // Removes what an earlier check, killed half-way, left behind; what a running check holds stays.

@@ -26,6 +26,7 @@ inline constexpr const char* updateFailedText = "Update fehlgeschlagen!";
 inline constexpr const char* connectingText = "Verbinde mit dem Update-Server...";
 inline constexpr const char* openingFolderText = "\xD6" "ffne den Update-Ordner..."; // Windows-1252
 inline constexpr const char* checkingSignatureText = "Pr\xFC" "fe die Signatur des Updates..."; // Windows-1252
+inline constexpr const char* savingProgramText = "Speichere das Update...";
 
 // What the updater keeps from one check to the next within a run.
 struct UpdaterState {
@@ -46,6 +47,9 @@ struct UpdaterDependencies {
     // its signature file (the program's name and ".sig") is fetched from the same remote
     // folder and must verify over the whole download. Empty: the program is installed unsigned.
     std::string publicKey;
+    // For tests: called with the system name of the downloaded program's temporary once it was
+    // synced and checked, before anything is committed.
+    std::function<void(const std::string& programTemporary)> programCheckedForTesting;
 };
 
 enum class UpdateResult {

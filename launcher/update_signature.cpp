@@ -1,6 +1,10 @@
 #include "launcher/update_signature.h"
 
+#include "common/open_path.h"
 #include "common/read_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <sodium.h>
 
@@ -19,14 +23,26 @@ void StartMessage(crypto_sign_state& state, std::string_view versionText)
 
 // Adds the program to the message; false when it can't be read whole within the limit, or
 // when `stop` was raised.
-bool AddProgram(crypto_sign_state& state, const std::string& programPath, const std::atomic<bool>* stop)
+bool AddProgram(crypto_sign_state& state, int programFd, const std::atomic<bool>* stop)
 {
-    return ReadFileInPieces(programPath, signedProgramLimit, [&](const uint8_t* piece, std::size_t size) {
+    return ReadPiecesFromStart(programFd, signedProgramLimit, [&](const uint8_t* piece, std::size_t size) {
         if (stop && stop->load()) return false;
         crypto_sign_update(&state, piece, size);
         return true;
     });
 }
+
+// A file opened for reading, closed when it goes.
+struct ReadOnlyFile {
+    explicit ReadOnlyFile(const std::string& path) : fd(OpenRegularFile(path, O_RDONLY)) {}
+    ~ReadOnlyFile()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    int fd;
+};
 
 }  // namespace
 
@@ -61,32 +77,42 @@ std::optional<UpdateSignature> SignUpdate(const uint8_t* secretKey, std::string_
                                     const std::string& programPath)
 {
     if (!SodiumReady()) return std::nullopt;
+    const ReadOnlyFile program(programPath);
+    if (program.fd < 0) return std::nullopt;
     crypto_sign_state state;
     StartMessage(state, versionText);
-    if (!AddProgram(state, programPath, nullptr)) return std::nullopt;
+    if (!AddProgram(state, program.fd, nullptr)) return std::nullopt;
     UpdateSignature signature{};
     crypto_sign_final_create(&state, signature.data(), nullptr, secretKey);
     return signature;
 }
 
-SignatureCheck CheckSignatureFiles(std::string_view publicKeyText, std::string_view versionText,
-                                   const std::string& programPath, const std::string& signaturePath,
-                                   const std::atomic<bool>* stop)
+SignatureCheck CheckSignature(std::string_view publicKeyText, std::string_view versionText, int programFd,
+                              int signatureFd, const std::atomic<bool>* stop)
 {
     const std::optional<PublicKey> key = DecodePublicKey(publicKeyText);
     if (!key) return SignatureCheck::badPublicKey;
-    const auto signature = ReadWholeFileAtPath(signaturePath, signatureFileLimit);
+    const auto signature = signatureFd < 0 ? std::nullopt : ReadFromStart(signatureFd, signatureFileLimit);
     if (!signature) return SignatureCheck::unreadableSignature;
     if (signature->size() != signatureBytes) return SignatureCheck::wrongSignatureLength;
     crypto_sign_state state;
     StartMessage(state, versionText);
-    if (!AddProgram(state, programPath, stop))
+    if (programFd < 0 || !AddProgram(state, programFd, stop))
         return stop && stop->load() ? SignatureCheck::stopped : SignatureCheck::unreadableProgram;
     // The signature is copied because libsodium's verify takes a writable pointer.
     UpdateSignature bytes{};
     std::copy(signature->begin(), signature->end(), bytes.begin());
     return crypto_sign_final_verify(&state, bytes.data(), key->data()) == 0 ? SignatureCheck::valid
                                                                              : SignatureCheck::mismatch;
+}
+
+SignatureCheck CheckSignatureFiles(std::string_view publicKeyText, std::string_view versionText,
+                                   const std::string& programPath, const std::string& signaturePath,
+                                   const std::atomic<bool>* stop)
+{
+    const ReadOnlyFile program(programPath);
+    const ReadOnlyFile signature(signaturePath);
+    return CheckSignature(publicKeyText, versionText, program.fd, signature.fd, stop);
 }
 
 const char* SignatureCheckText(SignatureCheck check)

@@ -52,8 +52,14 @@ std::string PublicKeyText(const PublicKey& key);
 std::optional<UpdateSignature> SignUpdate(const uint8_t* secretKey, std::string_view versionText,
                                     const std::string& programPath);
 
-// Checks the signature file against the version text and the program file (paths in this
-// platform's form). A raised `stop` ends the check between two pieces of the program.
+// Checks the signature against the version text and the program, both read from their start
+// through open descriptors: the update check hands in the very files it downloaded, so nothing
+// put at their names meanwhile is read. A raised `stop` ends the check between two pieces of
+// the program.
+SignatureCheck CheckSignature(std::string_view publicKeyText, std::string_view versionText, int programFd,
+                              int signatureFd, const std::atomic<bool>* stop = nullptr);
+
+// The same for files named by paths in this platform's form, for the maker's tool.
 SignatureCheck CheckSignatureFiles(std::string_view publicKeyText, std::string_view versionText,
                                    const std::string& programPath, const std::string& signaturePath,
                                    const std::atomic<bool>* stop = nullptr);

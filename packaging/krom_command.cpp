@@ -1,5 +1,6 @@
 // krom: the player's command. Prepares the player's own game folder and starts the launcher
 // in it; with --prepare it only prepares the folder and prints where it is.
+#include "launcher/record_panel.h"
 #include "packaging/player_folder.h"
 
 #include <pwd.h>
@@ -17,7 +18,9 @@ namespace {
 int Usage(std::FILE* out, int code)
 {
     std::fputs("usage: krom              prepare the game folder and start the launcher\n"
-               "       krom --prepare    prepare the game folder and print where it is\n",
+               "       krom --prepare    prepare the game folder and print where it is\n"
+               "       krom --version    print the launcher's and the game's version\n"
+               "       krom --help       print this help\n",
                out);
     return code;
 }
@@ -36,6 +39,10 @@ int main(int argc, char** argv)
 {
     const bool prepareOnly = argc == 2 && std::strcmp(argv[1], "--prepare") == 0;
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return Usage(stdout, 0);
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("krom: launcher %s, game %s\n", launcherVersion, KROM_GAME_VERSION);
+        return 0;
+    }
     if (argc > 2 || (argc == 2 && !prepareOnly)) return Usage(stderr, 2);
 
     std::error_code ec;

@@ -16,8 +16,7 @@ build=$(readlink -f "$1")
 version=$2
 out=$(readlink -f "$3")
 CheckVersion "$version"
-cacheValue() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
-maintainer=$(cacheValue KROM_MAINTAINER)
+. "$build/build_settings.sh"
 arch=$(dpkg --print-architecture)
 date=${SOURCE_DATE_EPOCH:+@$SOURCE_DATE_EPOCH}
 date=${date:-now}

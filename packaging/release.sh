@@ -20,7 +20,7 @@ out=$2
 version=$3
 launcherKey=$4
 secretKey=${5:-}
-sign=$build/launcher/krom-sign
+sign=$build/sign/krom-sign
 publish=$out/publish
 
 mkdir -p "$out"

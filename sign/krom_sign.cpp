@@ -1,6 +1,7 @@
 // krom-sign: the maker's tool for signed updates. Makes a key pair, signs a game program with
 // the version it is published as, and checks a signature the way the launcher will.
 #include "sign/signing_keys.h"
+#include "launcher/record_panel.h"
 #include "launcher/update_signature.h"
 
 #include <cstdio>
@@ -8,7 +9,7 @@
 
 namespace {
 
-int Usage()
+int Usage(std::FILE* out, int code)
 {
     std::fputs("usage:\n"
                "  krom-sign keygen <secret-key-file>                    make a key pair, print the public key\n"
@@ -17,9 +18,11 @@ int Usage()
                "                                                        write <program>.sig over the version\n"
                "                                                        file's first line and the program\n"
                "  krom-sign verify <public-key> <program> <version-file>\n"
-               "                                                        check <program>.sig as the launcher does\n",
-               stderr);
-    return 2;
+               "                                                        check <program>.sig as the launcher does\n"
+               "  krom-sign --version                                  print the tool's version\n"
+               "  krom-sign --help                                     print this help\n",
+               out);
+    return code;
 }
 
 int Fail(const std::string& error)
@@ -32,8 +35,13 @@ int Fail(const std::string& error)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) return Usage();
-    const std::string command = argv[1];
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (argc == 2 && (command == "--help" || command == "-h")) return Usage(stdout, 0);
+    if (argc == 2 && command == "--version") {
+        std::printf("krom-sign %s\n", launcherVersion);
+        return 0;
+    }
+    if (argc < 3) return Usage(stderr, 2);
     std::string error;
     if ((command == "keygen" || command == "public") && argc == 3) {
         const auto key = command == "keygen" ? MakeKeyFile(argv[2], error) : PublicKeyOfKeyFile(argv[2], error);
@@ -56,5 +64,5 @@ int main(int argc, char** argv)
         std::printf("%s version %s: %s\n", program.c_str(), versionText->c_str(), SignatureCheckText(check));
         return 0;
     }
-    return Usage();
+    return Usage(stderr, 2);
 }

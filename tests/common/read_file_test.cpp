@@ -1,5 +1,7 @@
 #include "common/read_file.h"
 
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,9 +15,8 @@ namespace {
 
 class ReadFile : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("krom_read_" + std::to_string(::getpid()));
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
+    TempFolder folder;
+    fs::path dir = folder.path();
     std::string Put(const std::string& name, const std::string& bytes)
     {
         const std::string path = (dir / name).string();

@@ -4,6 +4,7 @@
 #include "common/write_all.h"
 #include "fixed_random.h"
 #include "file_size_limit.h"
+#include "temp_folder.h"
 #include "unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -25,18 +26,11 @@ namespace fs = std::filesystem;
 namespace {
 class ReplaceFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("krom_replace_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = (dir / "DataG.krm").string();
-    }
+    void SetUp() override { path = (dir / "DataG.krm").string(); }
     void TearDown() override
     {
         fixedRandom.clear();
-        ::chmod(dir.c_str(), 0700);
-        fs::remove_all(dir);
+        ::chmod(dir.c_str(), 0700);  // so the folder's removal may empty it
     }
     void Put(const std::string& name, const std::string& bytes, mode_t mode = 0644) const
     {
@@ -62,7 +56,8 @@ protected:
         for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
         return names;
     }
-    fs::path dir;
+    TempFolder folder;
+    fs::path dir = folder.path();
     std::string path;
 };
 
@@ -343,6 +338,58 @@ TEST_F(ReplaceFileTest, ADownloadedProgramIsCommitted)
     { HeldTemporary dropped = CreateTemporaryBeside(program); }  // gone with its holder
     EXPECT_EQ(Names(), (std::set<std::string>{"KROM", "folder"}));
     EXPECT_EQ(Get("KROM"), "program two");
+}
+
+// A program and its version file go in place together or not at all. A companion that can't
+// follow (here a folder at its name, which no plan foresees) puts the old program back, the
+// very file with its mode, or removes the new one where there was none; nothing is left behind.
+TEST_F(ReplaceFileTest, AProgramAndItsCompanionBothOrNeither)
+{
+    const Umask mask(022);
+    const std::string program = (dir / "KROM").string();
+    const std::string version = (dir / "LocVersion.txt").string();
+    const auto commit = [&](const std::string& bytes, const std::string& versionText) {
+        HeldTemporary temporary = CreateTemporaryBeside(program);
+        EXPECT_TRUE(WriteAll(temporary.fd(), bytes.data(), bytes.size()));
+        return CommitWithCompanion(std::move(temporary), program, 0755, version, versionText);
+    };
+    struct Case {
+        const char* what;
+        bool oldProgram;
+        bool versionIsAFolder;
+    };
+    for (const Case& c : {Case{"both replaced", true, false}, Case{"a new install", false, false},
+                          Case{"the old program put back", true, true}, Case{"the new program removed", false, true}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::set<std::string> names = {"LocVersion.txt"};
+        if (c.oldProgram) {
+            Put("KROM", "old program", 0700);
+            names.insert("KROM");
+        }
+        if (c.versionIsAFolder)
+            fs::create_directory(version);
+        else
+            Put("LocVersion.txt", "5");
+        struct stat before {};
+        ::stat(program.c_str(), &before);
+        const bool replaced = !c.versionIsAFolder;
+        EXPECT_EQ(commit("new program", "6"), replaced ? 1 : 0);
+        if (replaced) names.insert("KROM");
+        EXPECT_EQ(Names(), names);
+        if (replaced) {
+            EXPECT_EQ(Get("KROM"), "new program");
+            EXPECT_EQ(Get("LocVersion.txt"), "6");
+            EXPECT_EQ(Mode("KROM"), c.oldProgram ? 0700u : 0755u);
+        } else if (c.oldProgram) {
+            struct stat after {};
+            ::stat(program.c_str(), &after);
+            EXPECT_EQ(Get("KROM"), "old program");
+            EXPECT_EQ(after.st_ino, before.st_ino) << "the old file itself is back";
+            EXPECT_EQ(Mode("KROM"), 0700u);
+        }
+    }
 }
 
 // Whoever can write the folder may put a symlink at the temporary's name while it is written:

@@ -1,6 +1,8 @@
 #include "common/text_file.h"
 #include "file_size_limit.h"
 
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -21,17 +23,8 @@ size_t OpenDescriptors()
 
 class TextFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("krom_text_file_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        path = (dir / "f.txt").string();
-    }
-    void TearDown() override
-    {
-        fileCloseAll();
-        fs::remove_all(dir);
-    }
+    void SetUp() override { path = (dir / "f.txt").string(); }
+    void TearDown() override { fileCloseAll(); }
     void Put(const std::string& bytes)
     {
         std::ofstream(path, std::ios::binary) << bytes;
@@ -43,7 +36,8 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    fs::path dir;
+    TempFolder folder;
+    fs::path dir = folder.path();
     std::string path;
 };
 

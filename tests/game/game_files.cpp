@@ -22,9 +22,6 @@ std::vector<uint8_t> ShortWave()
 
 WorkFolder::WorkFolder() : previous_(std::filesystem::current_path())
 {
-    std::random_device seed;
-    path_ = std::filesystem::temp_directory_path() /
-            ("krom-game-" + std::to_string(::getpid()) + "-" + std::to_string(seed()));
     std::filesystem::create_directories(path_ / "files");
     std::filesystem::current_path(path_);
 }
@@ -33,7 +30,6 @@ WorkFolder::~WorkFolder()
 {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
 }
 
 void WorkFolder::Write(const std::string& name, const std::vector<uint8_t>& bytes) const

@@ -1,4 +1,5 @@
 #pragma once
+#include "temp_folder.h"
 // Small media and data files for the game's tests, written into a fresh working folder.
 #include <cstdint>
 #include <filesystem>
@@ -28,7 +29,8 @@ public:
 
 private:
     std::filesystem::path previous_;
-    std::filesystem::path path_;
+    TempFolder folder_;
+    std::filesystem::path path_ = folder_.path();
 };
 
 // Colours of the fixture images, so tests can tell them apart on screen.

@@ -1,4 +1,5 @@
 // The maker's tool as a maker runs it: its output, exit codes and files.
+#include "launcher/record_panel.h"
 #include "launcher/update_signature.h"
 #include "temp_folder.h"
 
@@ -117,10 +118,20 @@ TEST(SignTool, ADamagedKeyFileSignsNothing)
     EXPECT_EQ(Tool("sign " + (folder / "missing.key") + " " + program + " " + version).exitCode, 1);
 }
 
+// Wrong use shows the usage on standard error with exit 2; asking for it, on standard output.
 TEST(SignTool, WrongUseShowsTheUsage)
 {
-    for (const char* arguments : {"", "keygen", "sign onlyKey", "sign key program", "verify a b", "verify a b c d", "make k"})
-        EXPECT_EQ(Tool(arguments).exitCode, 2) << arguments;
+    for (const char* arguments : {"", "keygen", "sign onlyKey", "sign key program", "verify a b", "verify a b c d", "make k"}) {
+        const ToolRun run = Tool(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_EQ(run.out, "") << arguments;
+    }
+    const ToolRun help = Tool("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("krom-sign keygen"), std::string::npos);
+    const ToolRun version = Tool("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("krom-sign ") + launcherVersion + "\n");
 }
 
 TEST(SignTool, FilesItMayNotTouchFailCleanly)

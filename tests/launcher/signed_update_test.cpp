@@ -155,6 +155,33 @@ TEST_F(SignedUpdate, AKeyThatIsNoKeyRefusesEveryProgram)
     }
 }
 
+// Whoever can write the game folder may swap the downloaded program for a link to the genuine,
+// signed program while the signature is checked, and put it back before the commit. The check
+// reads the bytes that arrived, through the descriptor that wrote them, so the altered program
+// the server sent with the genuine signature is refused.
+TEST_F(SignedUpdate, ASwapDuringTheCheckNeverInstallsTheAlteredProgram)
+{
+    const std::string genuine = keys / "genuine";
+    maker.SignedProgram(genuine, newProgram, remoteVersion);
+    fs::copy_file(genuine + signatureSuffix, remoteSignature, fs::copy_options::overwrite_existing);
+    std::string altered = newProgram;
+    altered[4096] = static_cast<char>(altered[4096] ^ 0x01);
+    WriteBytes(remoteProgram, altered);
+    const std::string aside = keys / "aside";
+    UpdaterDependencies dependencies = TestDependencies(boxes, progress, maker.publicKey, [&](std::string_view temporary) {
+        const std::string name(temporary);
+        fs::rename(name, aside);
+        fs::create_symlink(genuine, name);
+        return true;
+    });
+    dependencies.programCheckedForTesting = [&](const std::string& temporary) {
+        fs::remove(temporary);
+        fs::rename(aside, temporary);
+    };
+    EXPECT_EQ(RunUpdateCheck(state, dependencies), UpdateResult::failed);
+    ExpectRefused();
+}
+
 // A build without a key installs whatever complete program the server sends, signed or not.
 TEST_F(SignedUpdate, WithoutAKeyTheProgramIsInstalledUnsigned)
 {

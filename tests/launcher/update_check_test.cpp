@@ -24,9 +24,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -310,6 +312,48 @@ TEST_F(RealUpdateServer, AVersionFileThatCantBeWrittenKeepsTheOldProgram)
     EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
 }
 
+// A game folder several players share: root's, mode 1777, with the player's own program and a
+// "LocVersion.txt" of root's. The sticky bit refuses every rename over root's file, so the new
+// version is written into it where the player may write it; where not, the old program stays.
+// The box and the two files always agree, and nothing is left behind.
+TEST_F(RealUpdateServer, ASharedFolderGetsBothFilesOrNeither)
+{
+    if (const char* shared = std::getenv("KROM_SHARED_GAME_FOLDER")) {
+        // The player's side, run by the case below as "nobody".
+        fs::current_path(shared);
+        Serve("6", "new program");
+        const bool writable = ::access(localVersionFileName, W_OK) == 0;
+        EXPECT_EQ(Check(), writable ? UpdateResult::replaced : UpdateResult::failed);
+        EXPECT_EQ(OnlyBox(), writable ? updateDoneText : updateFailedText);
+        return;
+    }
+    if (::geteuid() != 0) GTEST_SKIP() << "making another user's files needs root";
+    for (const auto versionMode : {fs::perms(0666), fs::perms(0644)}) {
+        const bool replaced = versionMode == fs::perms(0666);
+        SCOPED_TRACE(replaced ? "LocVersion.txt writable by all" : "LocVersion.txt root's alone");
+        TempFolder parent;
+        fs::permissions(parent.path(), fs::perms(0755));
+        const fs::path shared = parent.path() / "shared";
+        fs::create_directory(shared);
+        fs::permissions(shared, fs::perms(01777));
+        const std::string program = (shared / gameProgramName).string();
+        const std::string version = (shared / localVersionFileName).string();
+        WriteBytes(program, oldProgram);
+        fs::permissions(program, fs::perms(0755));
+        ASSERT_EQ(::chown(program.c_str(), 65534, 65534), 0);  // the player's, "nobody"
+        WriteBytes(version, "5");
+        fs::permissions(version, versionMode);
+        EXPECT_EQ(RunAsUnprivileged({"--gtest_filter=RealUpdateServer.ASharedFolderGetsBothFilesOrNeither"},
+                                    {"KROM_SHARED_GAME_FOLDER=" + shared.string()}),
+                  0);
+        EXPECT_EQ(FileBytes(program), replaced ? "new program" : oldProgram);
+        EXPECT_EQ(FileBytes(version), replaced ? "6" : "5");
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(shared)) names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
+    }
+}
+
 // What a launcher killed during a check left behind goes with the next check.
 TEST_F(RealUpdateServer, TheNextCheckSweepsAKilledChecksTemporaries)
 {
@@ -453,14 +497,48 @@ TEST_F(ScriptedUpdateServer, EndlessFilesStopAtTheirLimitsWithAKey)
     }
 }
 
-// Where the server tells no size, what arrived before its 226 is the program.
-TEST_F(ScriptedUpdateServer, WithoutASizeA226CompletesTheProgram)
+// Where the server tells no size, what arrived before its 226 is the program. Without a key that
+// is the server's word alone and the program is installed; with one, only a signature over
+// exactly these bytes installs it, so a server that stops early is refused.
+TEST_F(ScriptedUpdateServer, AProgramOfNoAnnouncedSize)
 {
-    Serve(Join({{S::SendData("new program")}, completed}));
-    Installed("5");
-    EXPECT_EQ(Check(), UpdateResult::replaced);
-    EXPECT_EQ(FileBytes(gameProgramName), "new program");
-    EXPECT_EQ(FileBytes(localVersionFileName), "7");
+    TempFolder keys;
+    const TestKey maker(keys, "maker.key");
+    const std::string versionFile = keys / "Version.txt";
+    WriteBytes(versionFile, "7\r\n");
+    // The maker's signatures of what arrives ("new program") and of the longer whole it was cut from.
+    const auto signatureOf = [&](const std::string& bytes) {
+        const std::string program = keys / "signed";
+        maker.SignedProgram(program, bytes, versionFile);
+        return FileBytes(program + signatureSuffix);
+    };
+    const std::string signatureName = std::string(gameProgramName) + signatureSuffix;
+    struct Case {
+        const char* what;
+        std::string publicKey;
+        std::string signature;  // sent after the program when a key is built in
+        bool installed;
+    };
+    const Case cases[] = {
+        {"without a key", "", "", true},
+        {"with a key, signed as it arrived", maker.publicKey, signatureOf("new program"), true},
+        {"with a key, cut short of what was signed", maker.publicKey, signatureOf("new program, whole"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkFolder caseFolder;
+        Script end = Join({{S::SendData("new program")}, completed});
+        if (!c.publicKey.empty()) end = Join({end, Fetch(signatureName), {S::SendData(c.signature)}, completed});
+        Serve(end);
+        Installed("5");
+        boxes.shown.clear();
+        EXPECT_EQ(CheckForUpdate(state, boxes, progress, c.publicKey),
+                  c.installed ? UpdateResult::replaced : UpdateResult::failed);
+        EXPECT_EQ(FileBytes(gameProgramName), c.installed ? "new program" : oldProgram);
+        EXPECT_EQ(FileBytes(localVersionFileName), c.installed ? "7" : "5");
+        EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
+        networkStop();
+    }
 }
 
 // Whoever can write the game folder may put a symlink at the temporary's name while the program

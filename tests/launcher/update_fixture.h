@@ -14,8 +14,8 @@
 #include <string>
 #include <utility>
 
-inline UpdateResult CheckForUpdate(UpdaterState& state, FakeBoxes& boxes, FakeProgress& progress,
-                                   const std::string& publicKey = "", InstallCheck mayInstall = {})
+inline UpdaterDependencies TestDependencies(FakeBoxes& boxes, FakeProgress& progress, const std::string& publicKey = "",
+                                            InstallCheck mayInstall = {})
 {
     UpdaterDependencies dependencies;
     dependencies.host = "127.0.0.1";
@@ -23,7 +23,13 @@ inline UpdateResult CheckForUpdate(UpdaterState& state, FakeBoxes& boxes, FakePr
     dependencies.progress = &progress;
     dependencies.publicKey = publicKey;
     dependencies.mayInstall = std::move(mayInstall);
-    return RunUpdateCheck(state, dependencies);
+    return dependencies;
+}
+
+inline UpdateResult CheckForUpdate(UpdaterState& state, FakeBoxes& boxes, FakeProgress& progress,
+                                   const std::string& publicKey = "", InstallCheck mayInstall = {})
+{
+    return RunUpdateCheck(state, TestDependencies(boxes, progress, publicKey, std::move(mayInstall)));
 }
 
 // Closes every connection and puts the client's port and time limit back, for the next test.

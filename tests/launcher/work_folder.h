@@ -4,6 +4,7 @@
 #include "common/codec.h"
 #include "common/text_file.h"
 #include "tests/support/scrambled_lines.h"
+#include "temp_folder.h"
 
 #include <unistd.h>
 
@@ -16,25 +17,18 @@
 
 class WorkFolder {
 public:
-    WorkFolder() : previous(std::filesystem::current_path())
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "krom_launcher_XXXXXX").string();
-        folder = ::mkdtemp(pattern.data());
-        std::filesystem::current_path(folder);
-    }
+    WorkFolder() : previous(std::filesystem::current_path()) { std::filesystem::current_path(folder.path()); }
     ~WorkFolder()
     {
         fileCloseAll();
         std::filesystem::current_path(previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
 
 private:
     std::filesystem::path previous;
-    std::filesystem::path folder;
+    TempFolder folder;  // removed after the working folder has moved back
 };
 
 inline void PutFile(const std::string& name, const std::string& bytes)

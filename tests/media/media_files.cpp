@@ -92,24 +92,3 @@ std::vector<uint8_t> BuildWave(int channels, int sampleRate, int bits, const std
     return b;
 }
 
-TempFolder::TempFolder()
-{
-    std::random_device r;
-    path_ = std::filesystem::temp_directory_path() /
-            ("krom_media_" + std::to_string(::getpid()) + "_" + std::to_string(r()));
-    std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempFolder::Write(const std::string& name, const std::vector<uint8_t>& bytes) const
-{
-    const auto file = path_ / FileSystemPath(name);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-    return file.string();
-}

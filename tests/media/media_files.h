@@ -1,4 +1,5 @@
 #pragma once
+#include "temp_folder.h"
 // Small bitmap and wave files built in memory for the media tests.
 #include <cstdint>
 #include <filesystem>
@@ -16,13 +17,3 @@ void PutU16(std::vector<uint8_t>& b, std::size_t at, uint32_t v);
 void PutU32(std::vector<uint8_t>& b, std::size_t at, uint32_t v);
 
 // A fresh folder for one test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};

@@ -20,16 +20,6 @@ uint32_t U16(const std::vector<uint8_t>& b, size_t at)
 
 }  // namespace
 
-std::filesystem::path FreshFolder(const std::string& tag)
-{
-    static int count = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("krom_mediagen_" + tag + "_" + std::to_string(getpid()) + "_" + std::to_string(count++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 std::filesystem::path GeneratedGameFolder()
 {
     return KROM_GAME_DIR;

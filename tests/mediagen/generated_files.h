@@ -7,8 +7,6 @@
 
 // The game folder the build wrote (files/ inside it).
 std::filesystem::path GeneratedGameFolder();
-// A fresh empty folder under the system's temporary folder.
-std::filesystem::path FreshFolder(const std::string& tag);
 // Path of a system name ("files\schließen.bmp", Windows-1252) inside a game folder.
 std::filesystem::path FileIn(const std::filesystem::path& gameFolder, const std::string& systemName);
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);

@@ -5,13 +5,15 @@
 #include "expected_files.h"
 #include "generated_files.h"
 #include "mediagen/media_set.h"
+#include "temp_folder.h"
 
 namespace {
 
 // A second run writes exactly the expected files, byte for byte as the build's run did.
 TEST(Generator, WritesTheExpectedFilesWithTheSameBytesOnEveryRun)
 {
-    const auto again = FreshFolder("again");
+    const TempFolder folder;
+    const auto& again = folder.path();
     std::string error;
     ASSERT_TRUE(WriteMediaFolder(again.string(), error)) << error;
     std::vector<std::string> names(ExpectedSounds());
@@ -24,17 +26,16 @@ TEST(Generator, WritesTheExpectedFilesWithTheSameBytesOnEveryRun)
     size_t count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(again / "files")) ++count;
     EXPECT_EQ(count, names.size());
-    std::filesystem::remove_all(again);
 }
 
 TEST(Generator, ReportsAFolderItCannotWrite)
 {
-    const auto dir = FreshFolder("blocked");
+    const TempFolder folder;
+    const auto& dir = folder.path();
     std::ofstream(dir / "plain file") << "in the way";
     std::string error;
     EXPECT_FALSE(WriteMediaFolder((dir / "plain file" / "game").string(), error));
     EXPECT_FALSE(error.empty());
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

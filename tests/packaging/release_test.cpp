@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string signTool = std::string(KROM_BUILD_DIR) + "/launcher/krom-sign";
+const std::string signTool = std::string(KROM_BUILD_DIR) + "/sign/krom-sign";
 
 std::set<std::string> Names(const fs::path& folder)
 {

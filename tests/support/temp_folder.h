@@ -1,9 +1,11 @@
 #pragma once
-// A fresh folder under the system's temporary folder, removed with its contents at the end.
+// A fresh folder under the system's temporary folder, removed with its contents at the end:
+// the one temporary folder of every test.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class TempFolder {
 public:
@@ -15,6 +17,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // The path of `name` (UTF-8) in the folder, in UTF-8.
     std::string operator/(const std::string& name) const;
+    // Writes the file `name` (UTF-8) in the folder and returns its path.
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const;
 
 private:
     std::filesystem::path path_;

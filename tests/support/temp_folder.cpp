@@ -12,7 +12,7 @@ TempFolder::TempFolder()
     // A new folder of a random name: create_directory fails on one already there.
     std::random_device random;
     for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-        const auto candidate = std::filesystem::temp_directory_path() / ("krom-transfer-" + std::to_string(random()));
+        const auto candidate = std::filesystem::temp_directory_path() / ("krom-test-" + std::to_string(random()));
         if (std::filesystem::create_directory(candidate)) path_ = candidate;
     }
     if (path_.empty()) throw std::runtime_error("cannot make a temporary folder");
@@ -28,6 +28,13 @@ std::string TempFolder::operator/(const std::string& name) const
 {
     const std::u8string path = (path_ / FileSystemPath(name)).u8string();
     return std::string(path.begin(), path.end());
+}
+
+std::string TempFolder::Write(const std::string& name, const std::vector<uint8_t>& bytes) const
+{
+    const std::string path = *this / name;
+    WriteBytes(path, std::string(bytes.begin(), bytes.end()));
+    return path;
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes)
