@@ -6,13 +6,16 @@
 // the screen is read back from the server every few milliseconds (three whole rows of it):
 //   first_picture_ms  when the screen first showed the title menu as it stands once settled
 //                     (3.5 s after Return; the menu does not move without the mouse)
+//   cpu_ms            the processor time the game used from Return to that picture, all its
+//                     threads (what the start costs whatever else the machine runs)
 //   window_shown_ms   when the X server mapped the game's window
 //   windows_made      windows the X server made after Return (the screen window alone: 1)
 //   windows_gone      windows it took down after Return (the name dialog alone: 1)
 //   title_rss_mb      the game's resident memory in the title menu, at 4 s
 //   llvm_mapped       1 when libLLVM (OpenGL on Mesa's llvmpipe) is mapped into the game then
 //   threads           the game's threads then
-// Medians of the runs (7 fresh processes each).
+// Medians of the runs (9 fresh processes per screen, the two screens in turns), each figure
+// prefixed with its screen: scaled_ for 800 x 600, same_ for 1680 x 1050.
 //
 //   xvfb_start_bench [GAME_FOLDER]   the build's game folder unless another is named (one with
 //                                    KROM and files/, such as another build's, to compare)
@@ -32,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -49,7 +53,7 @@ extern char** environ;
 namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-constexpr int kRuns = 7;
+constexpr int kRuns = 9;
 constexpr int kDesktopWidth = 1680;
 constexpr int kRows[] = {150, 525, 900};
 constexpr auto kSettled = std::chrono::milliseconds(3500);
@@ -151,8 +155,26 @@ ProcessFacts FactsOf(pid_t pid)
     return facts;
 }
 
+// Processor time of the whole process so far, user and system, in milliseconds.
+double CpuMs(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t end = line.rfind(')');
+    if (end == std::string::npos) return 0;
+    // After the name: state is field 3, utime and stime fields 14 and 15.
+    std::istringstream fields(line.substr(end + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14) ticks += std::atof(field.c_str());
+    return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 struct Run {
     double firstPictureMs = -1;
+    double cpuMs = -1;
     double windowShownMs = -1;
     int windowsMade = 0;
     int windowsGone = 0;
@@ -187,7 +209,9 @@ bool StartOnce(Display* display, const fs::path& folder, Run& run)
     XTestFakeKeyEvent(display, enter, False, 0);
     XFlush(display);
 
+    const double cpuAtReturn = CpuMs(game);
     std::vector<std::pair<Clock::duration, uint64_t>> seen;  // when, and a hash of the rows
+    std::vector<double> cpuSeen;
     std::vector<uint32_t> rows;
     while (Clock::now() - pressed < kSettled) {
         const auto when = Clock::now() - pressed;
@@ -195,6 +219,7 @@ bool StartOnce(Display* display, const fs::path& folder, Run& run)
         uint64_t hash = 14695981039346656037ull;
         for (const uint32_t pixel : rows) hash = (hash ^ pixel) * 1099511628211ull;
         seen.emplace_back(when, hash);
+        cpuSeen.push_back(CpuMs(game) - cpuAtReturn);
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
@@ -209,6 +234,7 @@ bool StartOnce(Display* display, const fs::path& folder, Run& run)
     std::size_t first = seen.size() - 1;
     while (first > 0 && seen[first - 1].second == settled) --first;
     run.firstPictureMs = Ms(seen[first].first);
+    run.cpuMs = cpuSeen[first];
     std::this_thread::sleep_until(pressed + kTitleMeasured);
     run.title = FactsOf(game);
     XSelectInput(display, DefaultRootWindow(display), NoEventMask);
@@ -218,49 +244,78 @@ bool StartOnce(Display* display, const fs::path& folder, Run& run)
     return !rows.empty() && std::count(rows.begin(), rows.end(), rows.front()) < static_cast<long>(rows.size()) / 2;
 }
 
+// The figures of one screen's runs.
+struct Figures {
+    std::vector<double> picture, cpu, shown, resident, made, gone, llvm, threads;
+
+    void Add(const Run& run)
+    {
+        picture.push_back(run.firstPictureMs);
+        cpu.push_back(run.cpuMs);
+        shown.push_back(run.windowShownMs);
+        resident.push_back(run.title.residentMb);
+        made.push_back(run.windowsMade);
+        gone.push_back(run.windowsGone);
+        llvm.push_back(run.title.llvm ? 1 : 0);
+        threads.push_back(run.title.threads);
+    }
+
+    void Report(benchmark::State& state, const std::string& screen) const
+    {
+        state.counters[screen + "_first_picture_ms"] = Median(picture);
+        state.counters[screen + "_first_picture_max_ms"] = Percentile(picture, 1.0);
+        state.counters[screen + "_cpu_ms"] = Median(cpu);
+        state.counters[screen + "_window_shown_ms"] = Median(shown);
+        state.counters[screen + "_windows_made"] = Percentile(made, 1.0);
+        state.counters[screen + "_windows_gone"] = Percentile(gone, 1.0);
+        state.counters[screen + "_title_rss_mb"] = Median(resident);
+        state.counters[screen + "_llvm_mapped"] = Percentile(llvm, 1.0);
+        state.counters[screen + "_threads"] = Median(threads);
+    }
+};
+
+// The two screens in turns, so that both meet the same machine (other programs come and go):
+// 800 x 600 scaled up to the desktop ("scaled"), and 1680 x 1050, the desktop's own size
+// ("same"). picture_ratio is the median of each pair's scaled / same first picture, and
+// rss_difference_mb the median of each pair's difference in the title menu.
 void BM_StartUpOnXvfb(benchmark::State& state)
 {
-    const int setting = static_cast<int>(state.range(0));
-    const fs::path folder = GameFolder(setting);
+    const fs::path scaledFolder = GameFolder(0);
+    const fs::path sameFolder = GameFolder(2);
     Display* display = XOpenDisplay(server->name().c_str());
     if (display == nullptr) {
         state.SkipWithError("no connection to Xvfb");
         return;
     }
-    std::vector<double> picture, shown, resident, made, gone, llvm, threads;
+    Figures scaled, same;
+    std::vector<double> ratio, difference;
     for (auto _ : state) {
         for (int i = 0; i < kRuns; ++i) {
-            Run run;
-            if (!StartOnce(display, folder, run)) {
+            Run scaledRun, sameRun;
+            if (!StartOnce(display, scaledFolder, scaledRun) || !StartOnce(display, sameFolder, sameRun)) {
                 state.SkipWithError("the game did not show its title menu");
                 break;
             }
-            picture.push_back(run.firstPictureMs);
-            shown.push_back(run.windowShownMs);
-            resident.push_back(run.title.residentMb);
-            made.push_back(run.windowsMade);
-            gone.push_back(run.windowsGone);
-            llvm.push_back(run.title.llvm ? 1 : 0);
-            threads.push_back(run.title.threads);
+            scaled.Add(scaledRun);
+            same.Add(sameRun);
+            ratio.push_back(scaledRun.firstPictureMs / sameRun.firstPictureMs);
+            difference.push_back(scaledRun.title.residentMb - sameRun.title.residentMb);
         }
     }
     XCloseDisplay(display);
     std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    if (picture.empty()) return;
-    state.counters["first_picture_ms"] = Median(picture);
-    state.counters["first_picture_max_ms"] = Percentile(picture, 1.0);
-    state.counters["window_shown_ms"] = Median(shown);
-    state.counters["windows_made"] = Percentile(made, 1.0);
-    state.counters["windows_gone"] = Percentile(gone, 1.0);
-    state.counters["title_rss_mb"] = Median(resident);
-    state.counters["llvm_mapped"] = Percentile(llvm, 1.0);
-    state.counters["threads"] = Median(threads);
+    fs::remove_all(scaledFolder, ignored);
+    fs::remove_all(sameFolder, ignored);
+    if (ratio.empty()) return;
+    scaled.Report(state, "scaled");
+    same.Report(state, "same");
+    state.counters["picture_ratio"] = Median(ratio);
+    state.counters["picture_ratio_max"] = Percentile(ratio, 1.0);
+    state.counters["rss_difference_mb"] = Median(difference);
 }
 }
 
-// 0: 800 x 600 scaled to the desktop; 2: 1680 x 1050, the desktop's own size.
-BENCHMARK(BM_StartUpOnXvfb)->ArgName("screen")->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpOnXvfb)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
