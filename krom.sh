@@ -45,8 +45,9 @@ packagePackages=(lintian desktop-file-utils appstream)
 
 # Installs those of the named packages that are missing.
 InstallMissing() {
-  local missing=()
-  for p in "$@"; do
+  local missing=() wanted
+  mapfile -t wanted < <(printf '%s\n' "$@" | sort -u)
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return
@@ -54,7 +55,8 @@ InstallMissing() {
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # -q keeps apt's summary (how many packages, how much to download) and drops its progress bars.
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # Configures and builds one preset; extra arguments go to the configure step.

@@ -102,7 +102,9 @@ bool Commit(int fd, const std::string& temporaryPath, const std::string& path, u
         mode = old.st_mode & 07777;
         // Owner where permitted, else at least the group; a file the process cannot give away
         // simply becomes its own, as any newly written file would.
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            [[maybe_unused]] const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        }
     } else if (errno == ENOENT) {
         mode = static_cast<mode_t>(newFileMode) & 07777 & ~CurrentUmask();
     } else {

@@ -182,7 +182,9 @@ TEST_F(Package, LintianFindsNoErrorsAndNoWarnings)
     const CommandRun lintian = RunCommand({"lintian", "--display-info", "--fail-on", "error,warning", first});
     EXPECT_EQ(lintian.exitCode, 0) << lintian.out;
     EXPECT_EQ(LinesStartingWith(lintian.out, {"E:", "W:"}), std::vector<std::string>{}) << lintian.out;
-    if (KROM_HARDENED) EXPECT_EQ(lintian.out.find("hardening-"), std::string::npos) << lintian.out;
+    if (KROM_HARDENED) {
+        EXPECT_EQ(lintian.out.find("hardening-"), std::string::npos) << lintian.out;
+    }
 }
 
 // Two players on one machine: one prepares twice, gets the package's upgrade; the other (an
