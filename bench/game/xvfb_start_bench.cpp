@@ -19,6 +19,10 @@
 //
 //   xvfb_start_bench [GAME_FOLDER]   the build's game folder unless another is named (one with
 //                                    KROM and files/, such as another build's, to compare)
+//
+// On a machine busy with other work the times stretch with the load; run at a raised priority
+// (nice -n -10 as root), the games get the processor as on a player's machine running the game
+// alone.
 #include "common/codec.h"
 #include "copy_reference.h"
 #include "x_display.h"
