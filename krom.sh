@@ -8,7 +8,8 @@ usage: ./krom.sh COMMAND
                     there; with --xvfb on a virtual X display of its own (no desktop needed)
   test              build (release and sanitized) and run every test, then build for Windows
                     and run its tests under wine
-  windows           build the Windows game folder build/windows/krom/ and its zip
+  windows           build the Windows game folder build/windows/krom/, its zip
+                    build/windows/krom-windows.zip and the installer build/windows/KROM-Setup.exe
   fuzz SECONDS [TARGET...]
                     build the fuzz targets with clang into build/fuzz and run each (or the
                     named ones) for SECONDS
@@ -39,7 +40,8 @@ testPackages=(
   lintian desktop-file-utils appstream
 )
 # The Windows build and its tests under wine.
-windowsPackages=(g++-mingw-w64-x86-64-posix wine wine64 googletest zip imagemagick python3 python3-pyftpdlib xvfb xauth xdotool)
+windowsPackages=(g++-mingw-w64-x86-64-posix wine wine64 googletest nsis imagemagick python3 python3-pyftpdlib
+  python3-pefile unzip xvfb xauth xdotool)
 fuzzPackages=(clang libfuzzer-14-dev)
 packagePackages=(lintian desktop-file-utils appstream)
 
@@ -77,21 +79,28 @@ RunTests() {
 }
 
 # The Windows build: libraries cross-built once into build/windows/libraries, then the project
-# into build/windows, whose game folder is build/windows/krom. Wine names files in UTF-8 only
-# under a UTF-8 locale, which a shell without one lacks.
+# into build/windows, whose game folder is build/windows/krom, beside the players' zip
+# krom-windows.zip and installer KROM-Setup.exe. Wine names files in UTF-8 only under a UTF-8
+# locale, which a shell without one lacks.
 BuildWindows() {
   export LANG=C.UTF-8
   third_party/windows/build_libraries.sh build/windows/libraries
   Build windows
-  # The zip holds what a player needs, not what a run of the game wrote into the folder.
-  rm -f build/windows/krom-windows.zip
-  (cd build/windows && zip -qr krom-windows.zip krom/launcher.exe krom/KROM.exe krom/DejaVuSans.ttf krom/files krom/licenses)
+  # The tests share one wine prefix; the ones older builds made for two of them go.
+  rm -rf build/windows/wineprefix-game build/windows/wineprefix-launcher
 }
 
 # The Windows tests under wine. Wine's socket waits now and then never return: a test that ran
-# out of time runs again, up to three times in all (a test that failed does not).
+# out of time runs again, up to three times in all (a test that failed does not). What the tests
+# leave in the temporary folder (a test ended by its time limit cleans nothing) goes with the
+# run, and so does the wine server of the build's prefix.
 RunWindowsTests() {
-  ctest --preset windows -j "$(nproc)"
+  local scratch status=0
+  scratch=$(mktemp -d "${TMPDIR:-/tmp}/krom-windows-tests-XXXXXX")
+  TMPDIR=$scratch ctest --preset windows -j "$(nproc)" || status=$?
+  WINEPREFIX="$PWD/build/windows/wineprefix" wineserver -k 2>/dev/null || true
+  rm -rf "$scratch"
+  return $status
 }
 
 # A virtual X display of its own for the launcher: Xvfb tells the number it took.
@@ -121,8 +130,12 @@ case "${1:-}" in
     esac
     InstallMissing "${buildPackages[@]}" ${virtual:+xvfb xauth}
     Build play
+    . build/play/build_settings.sh
     cd build/play/krom
     echo "Game folder: $PWD"
+    # The folder holds the version of the game it was built with, as an installed one does; a
+    # newer game that Updates brought keeps its own.
+    [ -e LocVersion.txt ] || printf '%s' "$gameVersion" >LocVersion.txt
     if [ -n "$virtual" ]; then
       StartVirtualDisplay
       ./launcher
@@ -148,7 +161,8 @@ case "${1:-}" in
   windows)
     InstallMissing "${buildPackages[@]}" "${windowsPackages[@]}"
     BuildWindows
-    echo "Windows game folder: $PWD/build/windows/krom (zipped: build/windows/krom-windows.zip)"
+    echo "Windows game folder: $PWD/build/windows/krom"
+    echo "For players: build/windows/KROM-Setup.exe and build/windows/krom-windows.zip"
     ;;
   fuzz)
     seconds=${2:-60}

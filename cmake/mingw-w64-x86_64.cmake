@@ -18,4 +18,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Hardened as Debian hardens its own programs, where mingw has the means: a stack protector
+# (libssp, which gcc links with the flag), checked string and memory calls, and an image that
+# may be placed anywhere (high-entropy ASLR) with data that never runs (DEP).
+set(KROM_MINGW_HARDENING "-fstack-protector-strong -D_FORTIFY_SOURCE=2")
+set(CMAKE_C_FLAGS_INIT "${KROM_MINGW_HARDENING}")
+set(CMAKE_CXX_FLAGS_INIT "${KROM_MINGW_HARDENING}")
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+    "-static -static-libgcc -static-libstdc++ -Wl,--dynamicbase,--nxcompat,--high-entropy-va")

@@ -246,27 +246,11 @@ bool WriteFileInPlace(std::string_view name, std::string_view content)
     return WriteInPlace(Wide(name), content);
 }
 
-HeldTemporary LinkAside(std::string_view name)
+HeldTemporary LinkAside(std::string_view)
 {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string candidate = TemporaryName(name, RandomBits());
-        const std::wstring candidatePath = Wide(candidate);
-        if (!CreateHardLinkW(candidatePath.c_str(), Wide(name).c_str(), nullptr)) {
-            if (GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_FILE_EXISTS) continue;
-            return {};
-        }
-        // Held as a temporary is: shared for reading and the commit's move, locked for sweeps.
-        const HANDLE file = CreateFileW(candidatePath.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                                        nullptr);
-        if (file != INVALID_HANDLE_VALUE && Lock(file)) {
-            const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
-            if (fd >= 0) return HeldTemporary(std::move(candidate), fd);
-        }
-        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-        DeleteFileW(candidatePath.c_str());
-        return {};
-    }
+    // A second name held open would keep Windows from replacing the first (a replace needs the
+    // file's every handle to share its deletion, and wine's to be none at all); the old file is
+    // copied aside instead.
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "launcher/launcher_core.h"
 
+#include "common/replace_file.h"
 #include "common/text_file.h"
 #include "launcher/layout_plan.h"
 #include "launcher/message_boxes.h"
@@ -18,6 +19,12 @@ void LauncherCore::BuildMainLayout()
     displayVersion = ReadDisplayVersion();
     layout = LauncherLayout::main;
     screen.ShowMainLayout(PanelText(lastGame, displayVersion));
+    // Once, over the first window: a folder that can't be written is said at the start, not
+    // found out later by a save or an update that silently does nothing.
+    if (!folderChecked) {
+        folderChecked = true;
+        if (!CreateTemporaryBeside(settingsFileName)) world.boxes->ShowMessage(errorCaption, folderLockedText);
+    }
 }
 
 void LauncherCore::BuildSettingsLayout()

@@ -62,6 +62,7 @@ private:
     LauncherLayout layout = LauncherLayout::none;
     LastGame lastGame;
     int32_t displayVersion = 0;
+    bool folderChecked = false;
 };
 
 // Start-up step of the network: when it can't start, the "Fehler" box says so once and the

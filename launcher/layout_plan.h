@@ -138,5 +138,11 @@ inline constexpr const char* confirmCaption = "Sicher?";
 inline constexpr const char* restoreQuestion = "Wollen Sie die Standardeinstellungen wirklich\nwiederherstellen?";
 inline constexpr const char* saveQuestion = "Wollen Sie diese Einstellungen wirklich\nspeichern?";
 inline constexpr const char* errorCaption = "Fehler";
+// Under errorCaption, once, when the launcher's working folder can't be written: settings, the
+// record and updates would otherwise fail without a word.
+inline constexpr const char* folderLockedText =
+    "Der Launcher kann nicht in seinen Ordner schreiben: Einstellungen, das letzte Spiel und "
+    "Updates k\xF6nnen nicht gespeichert werden.\nBitte starten Sie KROM aus einem Ordner, in "
+    "den Sie schreiben d\xFCrfen."; // Windows-1252
 inline constexpr const char* networkFailureText =
     "Konnte Internetverbindung nicht herstellen!\nDer Updater funktioniert nun nicht mehr!";

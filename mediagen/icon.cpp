@@ -107,3 +107,84 @@ bool WriteIconTheme(const std::string& themeDir, std::string& error)
     }
     return true;
 }
+
+namespace {
+void Put16(std::vector<uint8_t>& out, unsigned v)
+{
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t v)
+{
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+// One icon image as Windows stores it: a BITMAPINFOHEADER of twice the height (colour and mask),
+// straight BGRA rows from the bottom, then the AND mask (set where fully see-through).
+std::vector<uint8_t> IconImage(const Canvas& c)
+{
+    std::vector<uint8_t> out;
+    Put32(out, 40);
+    Put32(out, static_cast<uint32_t>(c.w));
+    Put32(out, static_cast<uint32_t>(c.h * 2));
+    Put16(out, 1);
+    Put16(out, 32);
+    for (int i = 0; i < 6; ++i) Put32(out, 0);
+    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    for (int y = c.h - 1; y >= 0; --y) {
+        for (int x = 0; x < c.w; ++x) {
+            const Rgba& p = c.At(x, y);
+            const float a = std::max(p.a, 1e-6f);  // the canvas is premultiplied, icons are not
+            out.insert(out.end(), {byte(p.b / a), byte(p.g / a), byte(p.r / a), byte(p.a)});
+        }
+    }
+    const int maskRow = (c.w + 31) / 32 * 4;
+    for (int y = c.h - 1; y >= 0; --y) {
+        std::vector<uint8_t> row(static_cast<size_t>(maskRow), 0);
+        for (int x = 0; x < c.w; ++x)
+            if (byte(c.At(x, y).a) == 0) row[static_cast<size_t>(x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+}
+
+std::vector<uint8_t> EncodeWindowsIcon()
+{
+    std::vector<std::vector<uint8_t>> images;
+    for (int size : windowsIconSizes) images.push_back(IconImage(GameIcon(size)));
+    std::vector<uint8_t> out;
+    Put16(out, 0);
+    Put16(out, 1);  // an icon, not a cursor
+    Put16(out, static_cast<unsigned>(images.size()));
+    uint32_t offset = static_cast<uint32_t>(6 + 16 * images.size());
+    for (size_t i = 0; i < images.size(); ++i) {
+        const int size = windowsIconSizes[i];
+        out.push_back(static_cast<uint8_t>(size >= 256 ? 0 : size));  // 0 means 256
+        out.push_back(static_cast<uint8_t>(size >= 256 ? 0 : size));
+        out.push_back(0);
+        out.push_back(0);
+        Put16(out, 1);
+        Put16(out, 32);
+        Put32(out, static_cast<uint32_t>(images[i].size()));
+        Put32(out, offset);
+        offset += static_cast<uint32_t>(images[i].size());
+    }
+    for (const std::vector<uint8_t>& image : images) out.insert(out.end(), image.begin(), image.end());
+    return out;
+}
+
+bool WriteWindowsIcon(const std::string& file, std::string& error)
+{
+    const std::vector<uint8_t> bytes = EncodeWindowsIcon();
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}

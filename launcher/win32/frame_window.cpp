@@ -1,6 +1,7 @@
 #include "launcher/win32/frame_window.h"
 
 #include "launcher/frame_pixels.h"
+#include "launcher/win32/control_font.h"
 #include "launcher/win32/wide_text.h"
 
 #include <algorithm>
@@ -87,7 +88,7 @@ HWND FrameWindow::AddChild(const wchar_t* windowClass, const std::wstring& text,
                                  place.y, place.width, place.height, window,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (child != nullptr)
-        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(ControlFont()), FALSE);
     return child;
 }
 

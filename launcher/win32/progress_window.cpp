@@ -1,6 +1,7 @@
 #include "launcher/win32/progress_window.h"
 
 #include "launcher/update_check.h"
+#include "launcher/win32/control_font.h"
 #include "launcher/win32/wide_text.h"
 
 #include <chrono>
@@ -56,7 +57,7 @@ void Win32ProgressWindow::ShowText(const std::string& text)
                                  WS_POPUP | WS_CAPTION | WS_SYSMENU, left, top, windowWidth, windowHeight, owner,
                                  nullptr, GetModuleHandleW(nullptr), this);
         if (window == nullptr) return;
-        const WPARAM font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
+        const WPARAM font = reinterpret_cast<WPARAM>(ControlFont());
         RECT client;
         GetClientRect(window, &client);
         label = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 12, 10,

@@ -178,8 +178,15 @@ void MainLayoutTest::readOnlyFilesAreShown()
             std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         launcher.app->BuildMainLayout();
         const QString shown = Panel(launcher.Window())->text();
+        // A folder that can't be written is said once, in the "Fehler" box; a main layout built
+        // again (after an update) says it no more.
+        launcher.app->BuildMainLayout();
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
         QVERIFY2(shown == c.panel, c.what);
+        QVERIFY2(launcher.boxes.shown.size() == (c.folderLocked ? 1u : 0u), c.what);
+        if (c.folderLocked)
+            QVERIFY2(launcher.boxes.shown[0].caption == errorCaption && launcher.boxes.shown[0].text == folderLockedText,
+                     c.what);
         QVERIFY2(std::filesystem::exists("DataG.krm") == c.files, c.what);
         if (c.files) QVERIFY2(FileBytes("DataG.krm") == record && FileBytes("LocVersion.txt") == "4\r\n", c.what);
     }

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs a command on an X server of its own (Xvfb takes the first free display number and says
-# which once it accepts clients), then ends the wine programs of the test's own prefix
-# (KROM_WINEPREFIX), so the next test's wine starts afresh on its own display.
+# which once it accepts clients), with the wine programs of the prefix (KROM_WINEPREFIX) ended
+# before and after, so the command's wine and the next test's start afresh on their own display.
 #   on_private_display.sh COMMAND [ARGUMENT...]
 set -u
 work=$(mktemp -d)
@@ -17,6 +17,7 @@ until grep -q . "$work/display" 2>/dev/null; do
   fi
   sleep 0.1
 done
+WINEPREFIX="$KROM_WINEPREFIX" wineserver -k 2>/dev/null
 DISPLAY=":$(head -n 1 "$work/display")" "$@"
 status=$?
 WINEPREFIX="$KROM_WINEPREFIX" wineserver -k 2>/dev/null

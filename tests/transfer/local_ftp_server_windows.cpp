@@ -101,10 +101,12 @@ bool LocalFtpServer::TryStart(const std::string& root)
     const std::string unixRoot = UnixPath(root);
     const std::string unixPidFile = UnixPath(pidFile);
     if (unixRoot.empty() || unixPidFile.empty()) return false;
-    // The shell writes its process number and becomes the server; the time limit ends a server
-    // whose test crashed before stopping it.
-    const std::string command = "/bin/sh -c \"echo $$ > '" + unixPidFile +
-                                "'; exec /usr/bin/timeout 900 /usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p " +
+    // The shell writes its process number and becomes the server. Wine starts Unix programs
+    // detached from the process that asks, so nothing ends the server with a test that did not
+    // stop it (its time limit ran out, it crashed): the server ends itself when the test's own
+    // time limit is over.
+    const std::string command = "/bin/sh -c \"echo $$ > '" + unixPidFile + "'; exec /usr/bin/timeout " +
+                                std::to_string(KROM_TEST_TIMEOUT_SECONDS) + " /usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p " +
                                 std::to_string(port_) + " -w -d '" + unixRoot + "' -u " + kUser + " -P " +
                                 kPassword + " >/dev/null 2>&1\"";
     if (!RunUnix(command, 0)) return false;

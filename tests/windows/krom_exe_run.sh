@@ -98,10 +98,14 @@ krom=$!
 
 # The first run makes the prefix first.
 WaitFor IsDialog 120
-# With no window manager nobody hands out the keyboard: give it to the program's top window.
-for window in $(xdotool search --onlyvisible --class 'krom.exe' 2>/dev/null); do
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-done
+# With no window manager nobody hands out the keyboard: give it to the program's top window
+# (again before each key: SDL may have replaced the window meanwhile).
+FocusGame() {
+  for window in $(xdotool search --onlyvisible --class 'krom.exe' 2>/dev/null); do
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+  done
+}
+FocusGame
 xdotool key Return
 WaitFor IsTitle 30
 # The mouse is relative and starts in the top left corner: to the start button (400, 333 of
@@ -111,26 +115,34 @@ sleep 0.3
 Click
 WaitFor IsRound 30
 
-# The enemies walk in from the left, in the lower half (y 300 to 480): sweep it row by row with
-# the button held, from where the click left the crosshair.
-sleep 2
-xdotool mousedown 1
-Move -390 -40
-for _ in $(seq 0 9); do
-  for _ in $(seq 20); do xdotool mousemove_relative -- 16 0; sleep 0.02; done
-  Move -320 18
-done
-xdotool mouseup 1
-sleep 1
-
-# A hit plays its sound: the device received more than silence.
-[ -s "$work/sound.raw" ] || Fail "nothing reached the sound device"
-python3 - "$work/sound.raw" <<'PY' || Fail "only silence reached the sound device (no hit heard)"
+# The enemies walk in from the left along rows of the lower half (y 300 to 480) at 60 pixels a
+# second, so each takes half a second or more to cross a column: sweeping one column up and
+# down the band with the button held, a pass every few tenths of a second, meets every enemy
+# that crosses it. The first group comes in the round's second second, one more every eight.
+Heard() {
+  [ -s "$work/sound.raw" ] && python3 - "$work/sound.raw" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()
 sys.exit(0 if data.strip(b"\0") else 1)
 PY
+}
+sleep 2
+Move -200 -50
+xdotool mousedown 1
+heard=0
+for _ in $(seq 120); do
+  Move 0 210
+  Move 0 -210
+  if Heard; then heard=1; break; fi
+  kill -0 "$krom" 2>/dev/null || Fail "KROM.exe ended during the round"
+done
+xdotool mouseup 1
+sleep 1
+# A hit plays its sound: the device received more than silence.
+[ -s "$work/sound.raw" ] || Fail "nothing reached the sound device"
+[ "$heard" -eq 1 ] || Fail "only silence reached the sound device (no hit heard)"
 
+FocusGame
 xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
 for _ in $(seq 60); do kill -0 "$krom" 2>/dev/null || break; sleep 0.25; done
 kill -0 "$krom" 2>/dev/null && Fail "KROM.exe still runs after Escape"

@@ -2,7 +2,8 @@
 # Cross-builds the libraries of the Windows programs from the release archives beside this
 # script, as static libraries for x86_64-w64-mingw32, and installs them into PREFIX:
 #   third_party/windows/build_libraries.sh PREFIX
-# A library is built again only when its archive or this script is newer than its stamp.
+# A library is built again only when its archive, its patches, this script or the toolchain file
+# is newer than its stamp.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 prefix="$(mkdir -p "$1" && cd "$1" && pwd)"
@@ -14,17 +15,38 @@ mkdir -p "$work" "$prefix/stamps"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-# Unpacks ARCHIVE unless its library is up to date; prints nothing, returns 1 when up to date.
+# Checks FILE (a name relative to this folder) against SHA256SUMS: a changed or damaged archive
+# or patch stops the build before anything of it is unpacked or compiled.
+Verify() {
+  local line
+  line=$(grep -E "^[0-9a-f]{64}  $(printf '%s' "$1" | sed 's/[.]/[.]/g')\$" "$here/SHA256SUMS") || {
+    echo "$1 is not listed in third_party/windows/SHA256SUMS" >&2; exit 1; }
+  (cd "$here" && printf '%s\n' "$line" | sha256sum --check --quiet --strict -) || {
+    echo "$1 does not match its checksum in third_party/windows/SHA256SUMS" >&2; exit 1; }
+}
+
+# Unpacks ARCHIVE and applies the PATCHES (Debian's security fixes, in patches/) unless the
+# library is up to date; returns 1 when up to date. Everything is checked before it is used.
 Unpack() {
-  local name=$1 archive="$here/$2"
-  local stamp="$prefix/stamps/$name"
-  if [ -e "$stamp" ] && [ "$stamp" -nt "$archive" ] && [ "$stamp" -nt "$here/build_libraries.sh" ]; then
-    return 1
+  local name=$1 archive=$2; shift 2
+  local stamp="$prefix/stamps/$name" inputs=("$here/$archive" "$here/build_libraries.sh" "$toolchain")
+  local patch
+  for patch in "$@"; do inputs+=("$here/patches/$patch"); done
+  if [ -e "$stamp" ]; then
+    local input fresh=1
+    for input in "${inputs[@]}"; do [ "$stamp" -nt "$input" ] || fresh=0; done
+    [ $fresh -eq 1 ] && return 1
   fi
   echo "Building $name for Windows"
+  Verify "$archive"
+  for patch in "$@"; do Verify "patches/$patch"; done
   rm -rf "${work:?}/$name"
   mkdir -p "$work/$name"
-  tar -xJf "$archive" -C "$work/$name" --strip-components=1
+  tar -xJf "$here/$archive" -C "$work/$name" --strip-components=1
+  for patch in "$@"; do
+    patch -d "$work/$name" -p1 --quiet --forward <"$here/patches/$patch" || {
+      echo "$patch does not apply to $archive" >&2; exit 1; }
+  done
 }
 
 # CMake build of a library: NAME, then its cache settings.
@@ -46,7 +68,8 @@ if Unpack SDL2 SDL2-2.26.5.tar.xz; then
 fi
 
 # FreeType without the compression, image and shaping libraries.
-if Unpack freetype freetype-2.12.1.tar.xz; then
+if Unpack freetype freetype-2.12.1.tar.xz \
+    freetype-2.12.1-CVE-2023-2004.patch freetype-2.12.1-CVE-2025-27363.patch; then
   CMakeLibrary freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 fi
@@ -63,7 +86,7 @@ if Unpack SDL2_mixer SDL2_mixer-2.6.2.tar.xz; then
 fi
 
 # libsodium (the launcher's signature check) through its own configure.
-if Unpack libsodium libsodium-1.0.18.tar.xz; then
+if Unpack libsodium libsodium-1.0.18.tar.xz libsodium-1.0.18-CVE-2025-69277.patch; then
   (cd "$work/libsodium" &&
    ./configure --host=x86_64-w64-mingw32 --prefix="$prefix" --disable-shared --enable-static \
      CC="x86_64-w64-mingw32-gcc-posix" >"$work/libsodium.log" &&
