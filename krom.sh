@@ -27,16 +27,16 @@ cd "$(dirname "$(readlink -f "$0")")"
 buildPackages=(
   build-essential cmake ninja-build pkg-config ccache dpkg-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-wayland
   libfontconfig-dev libsodium-dev libx11-dev
 )
 # The tests and benchmarks of the Linux builds: test libraries, a real FTP server, sox for
-# sounds, an X server for the display tests (XTEST for the start-up benchmark's key), and the
-# package checks.
+# sounds, an X server and a Wayland compositor for the display tests (XTEST for the start-up
+# benchmark's key), and the package checks.
 testPackages=(
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
   python3 python3-pyftpdlib curl sox
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-utils imagemagick weston
   lintian desktop-file-utils appstream
 )
 # The Windows build and its tests under wine.

@@ -1,19 +1,83 @@
 #include "media/dialog_window.h"
 
+#include "media/desktop_dpi.h"
+#include "media/desktop_identity.h"
+#include "media/font_lookup.h"
 #include "media/layer_state.h"
+#include "media/present_choice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace {
+// The size of the screen's text font, which the dialogs use at 1x.
+constexpr int kFontSize = 13;
+
+// The dialogs' font at a scale other than 1x, opened when first needed.
+struct ScaledFont {
+    int size = 0;
+    FontPtr font;
+};
+ScaledFont scaledFont;
+std::optional<float> knownScale;
+
+TTF_Font* DialogFont()
+{
+    const float scale = DialogScale();
+    if (scale == 1.0f) return Screen().font.get();
+    const int size = static_cast<int>(std::lround(kFontSize * scale));
+    if (scaledFont.size != size) {
+        scaledFont = ScaledFont{size, nullptr};
+        for (const FontFile& f : FontCandidates()) {
+            if (TTF_Font* font = TTF_OpenFontIndex(f.path.c_str(), size, f.index)) {
+                scaledFont.font.reset(font);
+                break;
+            }
+        }
+    }
+    return scaledFont.font ? scaledFont.font.get() : Screen().font.get();
+}
+
+float ScaleOfDisplay()
+{
+    // A Wayland compositor enlarges the window by its output's scale factor itself.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "wayland") == 0) return 1.0f;
+    // The desktop's text DPI where it sets one (Xft.dpi on X11: 192 at 2x), else the screen's.
+    float dpi = DesktopTextDpi();
+    if (dpi <= 0 && (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0 || !(dpi > 0))) return 1.0f;
+    // 96 dots per inch is 1x; in quarter steps from 1x to 4x.
+    return std::clamp(std::round(dpi / 96.0f * 4.0f) / 4.0f, 1.0f, 4.0f);
+}
+}
+
+float DialogScale()
+{
+    // Asked for every text measured: worked out once per dialog.
+    if (!knownScale) knownScale = ScaleOfDisplay();
+    return *knownScale;
+}
+
+void DialogFontRelease()
+{
+    scaledFont = ScaledFont{};
+    knownScale.reset();
+}
 
 int DialogTextWidth(std::string_view utf8)
 {
-    TTF_Font* font = Screen().font.get();
+    TTF_Font* font = DialogFont();
     int w = 0;
     if (font != nullptr && !utf8.empty()) TTF_SizeUTF8(font, std::string(utf8).c_str(), &w, nullptr);
-    return w;
+    return static_cast<int>(std::lround(w / DialogScale()));
 }
 
 int DialogLineHeight()
 {
-    TTF_Font* font = Screen().font.get();
-    return font != nullptr ? TTF_FontLineSkip(font) : 15;
+    TTF_Font* font = DialogFont();
+    return font != nullptr ? static_cast<int>(std::lround(TTF_FontLineSkip(font) / DialogScale())) : 15;
 }
 
 bool InsideRect(const SDL_Rect& r, int x, int y)
@@ -24,13 +88,28 @@ bool InsideRect(const SDL_Rect& r, int x, int y)
 DialogWindow::DialogWindow(const std::string& title, int width, int height)
 {
     // In front of everything, also of a full-screen window, as a modal window belongs.
-    window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP));
+    // Laid out at 1x; the window has the display's scale, and the renderer draws the layout
+    // scaled into it (text in a font of the scaled size, so it stays sharp).
+    scale_ = DialogScale();
+    window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   static_cast<int>(std::lround(width * scale_)),
+                                   static_cast<int>(std::lround(height * scale_)),
+                                   SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP | SurfaceWindowFlags()));
     if (!window_) return;
+    ShowKromIcon(window_.get());
     if (SDL_Window* screen = Screen().window.get()) SDL_SetWindowModalFor(window_.get(), screen);
     // A few rectangles and texts: SDL's software renderer draws them at no cost worth a display
     // card, and without loading OpenGL (which on a software rasteriser starts threads of its own).
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    // A logical size also brings the mouse's window pixels back into the layout's.
+    if (renderer_ && scale_ != 1.0f) SDL_RenderSetLogicalSize(renderer_.get(), width, height);
+}
+
+DialogWindow::~DialogWindow()
+{
+    renderer_.reset();
+    window_.reset();
+    DialogFontRelease();
 }
 
 Uint32 DialogWindow::Id() const
@@ -55,13 +134,14 @@ void DialogWindow::Frame(const SDL_Rect& r, bool sunken)
 
 void DialogWindow::DrawText(std::string_view utf8, int x, int y)
 {
-    TTF_Font* font = Screen().font.get();
+    TTF_Font* font = DialogFont();
     if (font == nullptr || utf8.empty()) return;
     SurfacePtr surface(TTF_RenderUTF8_Blended(font, std::string(utf8).c_str(), SDL_Color{0, 0, 0, 255}));
     if (!surface) return;
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer_.get(), surface.get()));
-    const SDL_Rect to{x, y, surface->w, surface->h};
-    SDL_RenderCopy(renderer_.get(), texture.get(), nullptr, &to);
+    // Its own size in window pixels: the logical size scales it back up one to one.
+    const SDL_FRect to{static_cast<float>(x), static_cast<float>(y), surface->w / scale_, surface->h / scale_};
+    SDL_RenderCopyF(renderer_.get(), texture.get(), nullptr, &to);
 }
 
 void DialogWindow::DrawButton(const SDL_Rect& r, const char* label, bool held)
@@ -71,7 +151,9 @@ void DialogWindow::DrawButton(const SDL_Rect& r, const char* label, bool held)
     Fill(face, held ? 0xD8 : 0xE6);
     Frame(face, held);
     int w = 0, h = 0;
-    if (TTF_Font* font = Screen().font.get()) TTF_SizeUTF8(font, label, &w, &h);
+    if (TTF_Font* font = DialogFont()) TTF_SizeUTF8(font, label, &w, &h);
+    w = static_cast<int>(std::lround(w / scale_));
+    h = static_cast<int>(std::lround(h / scale_));
     DrawText(label, r.x + (r.w - w) / 2, r.y + (r.h - h) / 2);
 }
 

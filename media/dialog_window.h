@@ -7,20 +7,28 @@
 #include <string>
 #include <string_view>
 
-// Width in pixels of a UTF-8 text in the layer's font; 0 without the font.
+// The dialogs' scale, from the display's DPI (1x at 96 dots per inch; 1 on Wayland, whose
+// compositor scales windows itself). Dialogs are laid out at 1x and drawn at this scale.
+float DialogScale();
+// Width in layout pixels of a UTF-8 text in the layer's font; 0 without the font.
 int DialogTextWidth(std::string_view utf8);
-// Height of one line of text in the layer's font.
+// Height of one line of text in the layer's font, in layout pixels.
 int DialogLineHeight();
+// Closes the font of a scale other than 1x (before the font library ends).
+void DialogFontRelease();
 
 class DialogWindow {
 public:
-    // Centred on the desktop; UTF-8 title.
+    // Centred on the desktop; UTF-8 title; width and height at 1x.
     DialogWindow(const std::string& title, int width, int height);
+    ~DialogWindow();
+    DialogWindow(const DialogWindow&) = delete;
+    DialogWindow& operator=(const DialogWindow&) = delete;
 
     bool IsOpen() const { return renderer_ != nullptr; }
     Uint32 Id() const;
 
-    // Drawing, in window pixels.
+    // Drawing, in layout pixels.
     void Fill(const SDL_Rect& r, Uint8 grey);
     // A two-tone frame: sunken (dark above and left) or raised.
     void Frame(const SDL_Rect& r, bool sunken);
@@ -36,6 +44,7 @@ public:
     void Run(const std::function<bool(const SDL_Event&)>& handle, const std::function<void()>& render);
 
 private:
+    float scale_ = 1.0f;
     WindowPtr window_;
     RendererPtr renderer_;
 };

@@ -35,6 +35,7 @@ struct ScreenState {
     bool pacing = true;
     bool presenting = true;     // hand the changes on to the window on a flip
     bool forceRenderer = false; // tests: the Renderer path whatever renderer SDL offers
+    bool surfaceOverRenderer = false; // the window surface is SDL's emulation over a renderer
     FontPtr font;
 };
 ScreenState& Screen();

@@ -64,19 +64,6 @@ std::string GlRendererName()
     return name != nullptr ? reinterpret_cast<const char*>(name) : "";
 }
 
-// The flags that the renderer SDL is going to make needs in its window: made without them, SDL
-// would replace the window to make the renderer, which a player sees as the screen flashing.
-Uint32 RendererWindowFlags()
-{
-    std::string_view name;
-    SDL_RendererInfo first{};
-    if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); asked != nullptr && *asked != '\0') name = asked;
-    else if (SDL_GetRenderDriverInfo(0, &first) == 0 && first.name != nullptr) name = first.name;
-    if (name.starts_with("opengl")) return SDL_WINDOW_OPENGL;
-    if (name == "metal") return SDL_WINDOW_METAL;
-    return 0;
-}
-
 WindowPtr MakeWindow(const char* title, int32_t width, int32_t height, Uint32 flags)
 {
     // Placed over the whole desktop already, so that it covers the screen also where no window
@@ -214,8 +201,9 @@ void ShowThroughSurface(ScreenState& s, std::vector<PixelRect>& changed)
     }
     if (fit.place.w < 1 || fit.place.h < 1) return;  // a window too small to show anything
     // Scaled, every changed pixel of the screen costs a few of the window: what was drawn again
-    // as it was (buttons, labels, the places under them) is worth finding and leaving out.
-    if (fit.place.w != s.width || fit.place.h != s.height) {
+    // as it was (buttons, labels, the places under them) is worth finding and leaving out. So it
+    // is where SDL emulates the surface: each update draws the whole window through its renderer.
+    if (fit.place.w != s.width || fit.place.h != s.height || s.surfaceOverRenderer) {
         if (s.repaintAll || s.front.size() != s.back.size()) {
             s.front = s.back;
             s.repaintAll = true;
@@ -277,7 +265,10 @@ bool PresenterOpen(ScreenState& s, const char* title)
     // Chosen before the window is made, so that it is made once, as its path needs it.
     const PresentPath planned =
         s.forceRenderer ? PresentPath::Renderer : ChoosePresentPath(CurrentDisplayFacts(s.width, s.height));
-    s.window = MakeWindow(title, s.width, s.height, planned == PresentPath::Renderer ? RendererWindowFlags() : 0);
+    s.window = MakeWindow(title, s.width, s.height,
+                          planned == PresentPath::Renderer ? RendererWindowFlags() : SurfaceWindowFlags());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    s.surfaceOverRenderer = driver != nullptr && SurfaceOverRenderer(driver);
     if (!s.window) return false;
     if (planned == PresentPath::Renderer && OpenRenderer(s, !s.forceRenderer)) return true;
     s.path = PresentPath::WindowSurface;

@@ -29,3 +29,25 @@ bool RendererOnProcessor(std::string_view rendererName, bool softwareRenderer, s
         if (glRenderer.find(rasteriser) != std::string_view::npos) return true;
     return false;
 }
+
+Uint32 RendererWindowFlags()
+{
+    std::string_view name;
+    SDL_RendererInfo first{};
+    if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); asked != nullptr && *asked != '\0') name = asked;
+    else if (SDL_GetRenderDriverInfo(0, &first) == 0 && first.name != nullptr) name = first.name;
+    if (name.starts_with("opengl")) return SDL_WINDOW_OPENGL;
+    if (name == "metal") return SDL_WINDOW_METAL;
+    return 0;
+}
+
+bool SurfaceOverRenderer(std::string_view videoDriver)
+{
+    return videoDriver == "wayland";
+}
+
+Uint32 SurfaceWindowFlags()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && SurfaceOverRenderer(driver) ? RendererWindowFlags() : 0;
+}

@@ -27,3 +27,16 @@ PresentPath ChoosePresentPath(const DisplayFacts& facts);
 // OpenGL on a software rasteriser (GL_RENDERER naming llvmpipe, softpipe or swrast). The window
 // surface then costs less.
 bool RendererOnProcessor(std::string_view rendererName, bool softwareRenderer, std::string_view glRenderer);
+
+// The flags that the renderer SDL is going to make needs in its window: made without them, SDL
+// would replace the window to make the renderer, which a player sees as the screen flashing.
+Uint32 RendererWindowFlags();
+
+// Whether SDL's video driver of that name has no window surface of its own, so that SDL emulates
+// one over a renderer (one texture, updated where it changed): SDL's Wayland driver. The
+// emulation is still the cheaper path without a card: it draws only when something changed and
+// never scales.
+bool SurfaceOverRenderer(std::string_view videoDriver);
+// The flags a window needs whose pixels go through its window surface (or a software renderer
+// on it): none, or what the emulation's renderer needs.
+Uint32 SurfaceWindowFlags();

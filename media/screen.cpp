@@ -3,10 +3,13 @@
 #include "common/cp1252.h"
 #include "media/back_buffer_record.h"
 #include "media/changed_tiles.h"
+#include "media/desktop_identity.h"
+#include "media/dialog_window.h"
 #include "media/font_lookup.h"
 #include "media/frame_pacer.h"
 #include "media/layer_state.h"
 #include "media/present.h"
+#include "media/present_choice.h"
 #include "media/sprites.h"
 #include "media/testing.h"
 #include "media/text_images.h"
@@ -67,7 +70,17 @@ int32_t mediaStart()
     // The window surface is filled by the layer itself; SDL must not put a renderer (OpenGL on a
     // software rasteriser, say) behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // On a compositor without server-side decorations (GNOME's, weston) SDL 2.26 draws its own
+    // through libdecor, and crashed there in a libdecor callback when the screen opened after the
+    // name dialog. The screen fills the desktop and the dialogs answer to Enter and Escape: the
+    // game's windows go without, as the player's SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR may say otherwise.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
+    TakeDesktopIdentity();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+    // Where the driver has no window surface of its own (Wayland), SDL's emulation of one is what
+    // the dialogs and the window surface path draw into.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && SurfaceOverRenderer(driver)) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     if (TTF_WasInit() || TTF_Init() == 0) s.font = OpenTextFont();
     spriteSetTransparentColor(-1, 0);
     s.started = true;
@@ -98,6 +111,7 @@ void mediaStop()
     if (!s.started) return;
     TextImagesFree();
     s.font.reset();
+    DialogFontRelease();
     if (TTF_WasInit()) TTF_Quit();
     SDL_Quit();
     s.started = false;
@@ -116,6 +130,7 @@ int32_t screenOpen(int32_t width, int32_t height, int32_t depth, std::string_vie
         ForgetScreen(s);
         return 0;
     }
+    ShowKromIcon(s.window.get());
     BackBufferUnknown();
     SDL_ShowCursor(SDL_DISABLE);
     SDL_RaiseWindow(s.window.get());

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "common/desktop_identity.h"
 #include "mediagen/art_kit.h"
 #include "mediagen/noise.h"
 #include "mediagen/png_writer.h"
@@ -104,6 +106,31 @@ bool WriteIconTheme(const std::string& themeDir, std::string& error)
             error = "cannot write " + file.string();
             return false;
         }
+    }
+    return true;
+}
+
+bool WriteWindowIconSource(const std::string& file, std::string& error)
+{
+    const Canvas icon = GameIcon(windowIconSide);
+    auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    std::ofstream out(file, std::ios::trunc);
+    out << "// Drawn by mediagen --icon-source when building; see common/desktop_identity.h.\n"
+           "#include \"common/desktop_identity.h\"\n\n"
+           "const uint32_t windowIconPixels[windowIconSide * windowIconSide] = {\n";
+    char word[16];
+    for (size_t i = 0; i < icon.px.size(); ++i) {
+        const Rgba& p = icon.px[i];
+        const float a = std::max(p.a, 1e-6f);  // the canvas is premultiplied, the icon is not
+        const uint32_t argb = byte(p.a) << 24 | byte(p.r / a) << 16 | byte(p.g / a) << 8 | byte(p.b / a);
+        std::snprintf(word, sizeof word, "0x%08X,", static_cast<unsigned>(argb));
+        out << word << ((i + 1) % 8 == 0 ? "\n" : " ");
+    }
+    out << "};\n";
+    out.close();
+    if (!out) {
+        error = "cannot write " + file;
+        return false;
     }
     return true;
 }

@@ -15,6 +15,10 @@ Canvas GameIcon(int size);
 // Writes themeDir/SIZExSIZE/apps/krom.png for every size. On failure returns false and says why.
 bool WriteIconTheme(const std::string& themeDir, std::string& error);
 
+// Writes a C++ source defining windowIconPixels (common/desktop_identity.h): the icon at
+// windowIconSide pixels, which both programs compile in. On failure returns false and says why.
+bool WriteWindowIconSource(const std::string& file, std::string& error);
+
 // The Windows programs' icon: every size Explorer, the taskbar and the Start menu ask for, from
 // 16 to 256 pixels, in one .ico file.
 inline constexpr int windowsIconSizes[] = {16, 20, 24, 32, 40, 48, 64, 128, 256};

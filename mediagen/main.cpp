@@ -2,6 +2,7 @@
 //   mediagen GAME_DIR                 writes GAME_DIR/files/
 //   mediagen --contact-sheet OUT.png  writes one picture of everything (.bmp for a bitmap)
 //   mediagen --icons THEME_DIR        writes the desktop icons into THEME_DIR/SIZExSIZE/apps/
+//   mediagen --icon-source OUT.cpp    writes the icon both programs build in, as a C++ source
 //   mediagen --windows-icon OUT.ico   writes the Windows programs' icon
 #include <cstdio>
 #include <fstream>
@@ -37,6 +38,14 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    if (argc == 3 && std::string(argv[1]) == "--icon-source") {
+        std::string error;
+        if (!WriteWindowIconSource(argv[2], error)) {
+            std::fprintf(stderr, "mediagen: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (argc == 3 && std::string(argv[1]) == "--windows-icon") {
         std::string error;
         if (!WriteWindowsIcon(argv[2], error)) {
@@ -54,6 +63,7 @@ int main(int argc, char** argv)
         return 0;
     }
     std::fprintf(stderr, "usage: mediagen GAME_DIR\n       mediagen --contact-sheet OUT.png|OUT.bmp\n"
-                         "       mediagen --icons THEME_DIR\n       mediagen --windows-icon OUT.ico\n");
+                         "       mediagen --icons THEME_DIR\n       mediagen --icon-source OUT.cpp\n"
+                         "       mediagen --windows-icon OUT.ico\n");
     return 2;
 }

@@ -61,7 +61,7 @@ Architecture: $arch
 Maintainer: $maintainer
 Installed-Size: $(du -sk --exclude=DEBIAN "$root" | cut -f1)
 Depends: $depends, fonts-dejavu-core
-Recommends: qt6-translations-l10n
+Recommends: qt6-translations-l10n, qt6-wayland
 Section: games
 Priority: optional
 Homepage: https://www.quillmarsh-games.com

@@ -14,14 +14,11 @@ LauncherApp::~LauncherApp()
     delete window;
 }
 
-LauncherWindow* LauncherApp::NewWindow()
+LauncherWindow* LauncherApp::EmptyWindow()
 {
-    // The old window may be the sender of the click that got us here: let it go once the
-    // click has been handled.
     if (window) {
-        window->hide();
-        window->disconnect(this);
-        window->deleteLater();
+        window->ClearControls();
+        return window;
     }
     window = new LauncherWindow;
     connect(window, &LauncherWindow::ControlClicked, this, [this](int id) { core.OnControl(id); });
@@ -30,17 +27,28 @@ LauncherWindow* LauncherApp::NewWindow()
 
 void LauncherApp::ShowMainLayout(const std::string& panelText)
 {
-    LauncherWindow* w = NewWindow();
+    LauncherWindow* w = EmptyWindow();
     AddMainControls(*w, panelText);
-    w->show();
+    ShowLayout(*w);
 }
 
 void LauncherApp::ShowSettingsLayout(const Settings& settings)
 {
-    LauncherWindow* w = NewWindow();
+    LauncherWindow* w = EmptyWindow();
     AddSettingsControls(*w);
     ShowSettings(*w, settings);
-    w->show();
+    ShowLayout(*w);
+}
+
+void LauncherApp::ShowLayout(LauncherWindow& w)
+{
+    // The window is shown once; a later layout's new controls are shown with it.
+    if (w.isVisible()) {
+        for (QWidget* control : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!control->isWindow() && !control->testAttribute(Qt::WA_WState_ExplicitShowHide)) control->show();
+    } else {
+        w.show();
+    }
 }
 
 void LauncherApp::ShowDefaultLists()

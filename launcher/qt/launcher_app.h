@@ -43,8 +43,10 @@ private:
     Settings SettingsShown() const override;
     void CloseWindow() override;
 
-    // A new, hidden window 0 that replaces the one before and passes its clicks to the core.
-    LauncherWindow* NewWindow();
+    // Window 0 without controls: made (hidden) the first time, emptied for each later layout.
+    // Its clicks go to the core.
+    LauncherWindow* EmptyWindow();
+    static void ShowLayout(LauncherWindow& w);
 
     QPointer<LauncherWindow> window;
     LauncherCore core;

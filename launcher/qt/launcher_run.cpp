@@ -1,12 +1,15 @@
 #include "launcher/qt/launcher_run.h"
 
 #include "launcher/game_program.h"
+#include "launcher/qt/desktop_identity.h"
 #include "launcher/qt/qt_message_boxes.h"
 #include "launcher/qt/qt_translations.h"
 #include "launcher/qt/updater.h"
 #include "transfer/ftp.h"
 
 #include <QApplication>
+
+#include <optional>
 
 int RunLauncher(int argc, char* argv[], const LauncherOverrides& overrides)
 {
@@ -19,6 +22,7 @@ int RunLauncher(int argc, char* argv[], const LauncherOverrides& overrides)
     // Only the close and start buttons end the launcher, even between two layouts.
     application.setQuitOnLastWindowClosed(false);
     InstallQtTranslations(application);
+    std::optional<DesktopIdentity> identity(std::in_place, application);
 
     // The real boxes are modal over the window of the layout shown when they open.
     LauncherApp* running = nullptr;
@@ -38,6 +42,7 @@ int RunLauncher(int argc, char* argv[], const LauncherOverrides& overrides)
         LauncherApp launcher(hooks);
         running = &launcher;
         launcher.BuildMainLayout();
+        identity.reset();
         if (overrides.shown) overrides.shown(launcher);
         application.exec();
         running = nullptr;

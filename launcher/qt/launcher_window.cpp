@@ -17,9 +17,15 @@ QPixmap LoadBitmap(const char* bitmapName)
 }
 
 LauncherWindow::LauncherWindow()
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), frameImage(DrawFrameImage())
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      frameImage(DrawFrameImage()),
+      shownImage(TransparentOutsideShape(frameImage))
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // The mask shapes the window where the platform has window shapes (X11) and limits where
+    // clicks land everywhere; where it has none (Wayland), the desktop shows through the cut-outs
+    // only because their pixels are transparent.
+    setAttribute(Qt::WA_TranslucentBackground);
     setWindowTitle(launcherTitle);
     setFixedSize(frameSide, frameSide);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -44,6 +50,7 @@ QLabel* LauncherWindow::AddPicture(const char* bitmapName, QRect place)
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     picture->setProperty("bitmapName", bitmapName);
     picture->setGeometry(place);
+    ClipToShape(picture);
     return picture;
 }
 
@@ -52,12 +59,33 @@ void LauncherWindow::AddControl(int id, QWidget* control, QRect place)
     control->setParent(this);
     control->setObjectName(QStringLiteral("control%1").arg(id));
     control->setGeometry(place);
+    ClipToShape(control);
     controls.insert(id, control);
 }
 
 QWidget* LauncherWindow::Control(int id) const
 {
     return controls.value(id, nullptr);
+}
+
+void LauncherWindow::ClipToShape(QWidget* child) const
+{
+    // A child reaching over the cut-outs (the strips and the logo do) would paint there where
+    // only the transparent background, not the window's mask, keeps the desktop showing.
+    const QRegion shape = mask();
+    if (shape.isEmpty() || shape.intersected(child->geometry()) == QRegion(child->geometry())) return;
+    child->setMask(shape.translated(-child->pos()).intersected(child->rect()));
+}
+
+void LauncherWindow::ClearControls()
+{
+    // The clicked button may still be on the stack: the controls go once the click is handled.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow()) continue;  // a box or the progress window over the launcher
+        child->hide();
+        child->deleteLater();
+    }
+    controls.clear();
 }
 
 void LauncherWindow::CloseForGood()
@@ -69,7 +97,8 @@ void LauncherWindow::CloseForGood()
 void LauncherWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawTiledPixmap(rect(), QPixmap::fromImage(frameImage));
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawTiledPixmap(rect(), QPixmap::fromImage(shownImage));
 }
 
 void LauncherWindow::closeEvent(QCloseEvent* event)

@@ -15,8 +15,12 @@ class LauncherWindow : public QWidget {
     Q_OBJECT
 public:
     // The frame: image 1 as background, the shape cut from it, centred on the screen, hidden
-    // until the layout calls show().
+    // until the layout calls show(). Both layouts are built in this one window, so switching
+    // never makes the desktop place it anew.
     LauncherWindow();
+
+    // Removes every control of the layout shown, to build the next one in their place.
+    void ClearControls();
 
     // A button showing the bitmap; a bitmap that can't be loaded leaves it without image.
     ImageButton* AddImageButton(int id, const char* bitmapName, QRect place);
@@ -28,6 +32,8 @@ public:
     template <class T> T* ControlAs(int id) const { return qobject_cast<T*>(Control(id)); }
 
     const QImage& FrameImage() const { return frameImage; }
+    // What the window paints: image 1 with the key colour's pixels fully transparent.
+    const QImage& ShownImage() const { return shownImage; }
     // Close requests of the system are ignored; this is the only way to close the window.
     void CloseForGood();
 
@@ -39,7 +45,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void ClipToShape(QWidget* child) const;
+
     QImage frameImage;
+    QImage shownImage;
     QMap<int, QWidget*> controls;
     bool closing = false;
 };

@@ -5,3 +5,6 @@
 #include <QRegion>
 
 QRegion ShapeRegion(const QImage& image);
+// The image with alpha: pixels of the key colour fully transparent, the rest opaque, so that
+// the desktop shows through the cut-outs also where the platform has no window shapes.
+QImage TransparentOutsideShape(const QImage& image);

@@ -82,6 +82,9 @@ void FrameTest::shape()
     QFETCH(bool, inside);
     LauncherWindow window;
     QCOMPARE(window.mask().contains(point), inside);
+    // Where the platform has no window shapes (Wayland) the pixels alone cut the shape out.
+    QCOMPARE(qAlpha(window.ShownImage().pixel(point)), inside ? 255 : 0);
+    QVERIFY(window.testAttribute(Qt::WA_TranslucentBackground));
 }
 
 void FrameTest::window()

@@ -270,7 +270,7 @@ void MainLayoutTest::updateRebuildsTheLayoutAfterAReplacement()
     launcher.updaterReplaces = true;
     launcher.Click(2);
     QCOMPARE(launcher.updaterRuns, 2);
-    QVERIFY(launcher.Window() != first);
+    QCOMPARE(launcher.Window(), first);
     QVERIFY(launcher.Window()->isVisible());
     QCOMPARE(launcher.app->CurrentLayout(), LauncherApp::Layout::main);
     QVERIFY(Panel(launcher.Window())->text().startsWith("Gameversion: 5\n"));
@@ -280,20 +280,24 @@ void MainLayoutTest::optionsAndBackReReadTheFiles()
 {
     LauncherUnderTest launcher;
     launcher.app->BuildMainLayout();
-    QList<QPointer<LauncherWindow>> earlier;
+    // Both layouts are built in the one window, which stays where it is; the controls of the
+    // layout before are gone.
+    LauncherWindow* const window = launcher.Window();
+    const QPoint place = window->pos();
+    QList<QPointer<QWidget>> earlier;
     for (int round = 1; round <= 4; ++round) {
         const std::string name = "Spieler " + std::to_string(round) + " \xE4";
         PutFile("DataG.krm", ScrambledLines({name, std::to_string(round), std::to_string(100 * round), "2", "1"}));
         PutFile("LocVersion.txt", std::to_string(round) + "\r\n");
         PutFile("Data.krm", ScrambledLines({std::to_string(round % 3), "1", "0", "2", "0", "1", name}));
 
-        earlier.append(launcher.Window());
+        for (QWidget* control : window->findChildren<QWidget*>()) earlier.append(control);
         launcher.Click(4);
         QCOMPARE(launcher.app->CurrentLayout(), LauncherApp::Layout::settings);
         QCOMPARE(launcher.Window()->ControlAs<QComboBox>(31)->currentIndex(), round % 3);
         QCOMPARE(launcher.Window()->ControlAs<QLineEdit>(37)->text().toStdString(), Cp1252ToUtf8(name));
 
-        earlier.append(launcher.Window());
+        for (QWidget* control : window->findChildren<QWidget*>()) earlier.append(control);
         launcher.Click(4);
         QCOMPARE(launcher.app->CurrentLayout(), LauncherApp::Layout::main);
         QVERIFY(launcher.Window()->isVisible());
@@ -301,8 +305,10 @@ void MainLayoutTest::optionsAndBackReReadTheFiles()
             LastGame{name, round, 100 * round, 2, 1}, round)));
         QCOMPARE(Panel(launcher.Window())->text(), expected);
         QVERIFY(Panel(launcher.Window())->text().contains(QString("Gameversion: %1\n").arg(round)));
-        // Every layout is a new window; the ones it replaced are gone.
-        for (const QPointer<LauncherWindow>& old : earlier) QVERIFY(old.isNull());
+        QCOMPARE(launcher.Window(), window);
+        QCOMPARE(window->pos(), place);
+        for (const QPointer<QWidget>& old : earlier) QVERIFY(old.isNull());
+        earlier.clear();
     }
     QCOMPARE(launcher.ends, 0);
 }

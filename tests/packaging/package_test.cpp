@@ -153,6 +153,9 @@ TEST_F(Package, DesktopEntryMetadataAndIconsPassTheirChecks)
     const std::string entryText = ReadBytes(desktop);
     EXPECT_NE(entryText.find("\nExec=/usr/games/krom\n"), std::string::npos);
     EXPECT_NE(entryText.find("\nIcon=krom\n"), std::string::npos);
+    // A dock matches both programs' windows (their class and app id) to the entry.
+    EXPECT_NE(entryText.find("\nStartupWMClass=" + appId + "\n"), std::string::npos);
+    EXPECT_NE(entryText.find("\nKeywords[de]="), std::string::npos);
 
     const fs::path metainfo = root / ("usr/share/metainfo/" + appId + ".metainfo.xml");
     const CommandRun appstream = RunCommand({"appstreamcli", "validate", "--no-net", "--pedantic", metainfo});
@@ -161,6 +164,8 @@ TEST_F(Package, DesktopEntryMetadataAndIconsPassTheirChecks)
     const std::string metainfoText = ReadBytes(metainfo);
     EXPECT_NE(metainfoText.find("<release version=\"1\""), std::string::npos);
     EXPECT_NE(metainfoText.find(">" + appId + ".desktop</launchable>"), std::string::npos);
+    EXPECT_NE(metainfoText.find("<summary xml:lang=\"de\">"), std::string::npos);
+    EXPECT_NE(metainfoText.find("<p xml:lang=\"de\">"), std::string::npos);
 
     for (int size : {48, 128, 256}) {
         SCOPED_TRACE(size);
