@@ -32,9 +32,9 @@ buildPackages=(
 )
 # The tests and benchmarks of the Linux builds: test libraries, a real FTP server, openssl for
 # the HTTPS tests' certificates, sox for sounds, an X server and a Wayland compositor for the
-# display tests, and the package checks.
+# display tests (XTEST for the start-up benchmark's key), and the package checks.
 testPackages=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
   python3 python3-pyftpdlib curl sox openssl
   xvfb xauth xdotool x11-utils imagemagick weston
   lintian desktop-file-utils appstream
