@@ -31,13 +31,14 @@ buildPackages=(
   build-essential cmake ninja-build pkg-config ccache dpkg-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-wayland
-  libfontconfig-dev libsodium-dev libx11-dev
+  libfontconfig-dev libsodium-dev libx11-dev libcurl4-openssl-dev ca-certificates
 )
-# The tests and benchmarks of the Linux builds: test libraries, a real FTP server, sox for
-# sounds, an X server and a Wayland compositor for the display tests, and the package checks.
+# The tests and benchmarks of the Linux builds: test libraries, a real FTP server, openssl for
+# the HTTPS tests' certificates, sox for sounds, an X server and a Wayland compositor for the
+# display tests (XTEST for the start-up benchmark's key), and the package checks.
 testPackages=(
-  libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pyftpdlib curl sox
+  libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
+  python3 python3-pyftpdlib curl sox openssl
   xvfb xauth xdotool x11-utils imagemagick weston
   lintian desktop-file-utils appstream
 )

@@ -21,8 +21,11 @@ int32_t Band(int32_t level)
     return std::min(level / 3, kBands - 1);
 }
 
-// Image handle per band; band 0 is the start-up image. Loaded when the level first enters the
-// band, so copies do not pile up from frame to frame.
+// Image per band; band 0 is the start-up image. Loaded when the level first enters the band,
+// so copies do not pile up from frame to frame. The others go into sprite numbers of their
+// own, one per band: a band loaded again (the next game in one process) replaces its image,
+// so the game holds at most kBands - 1 of them beside the start-up image.
+constexpr int32_t kBandSpriteBase = 1;  // sprites 1 to kBands - 1
 std::array<int32_t, kBands> bandImages{};
 std::array<bool, kBands> bandLoaded{};
 }
@@ -115,7 +118,8 @@ void ChooseEnemyImage()
     const auto band = static_cast<std::size_t>(Band(game.level));
     if (!bandLoaded[band]) {
         // A missing file leaves handle 0, which draws nothing; it is not tried again.
-        bandImages[band] = spriteLoad(-1, kImageFiles[band], 0);
+        const int32_t number = kBandSpriteBase + static_cast<int32_t>(band) - 1;
+        bandImages[band] = spriteLoad(number, kImageFiles[band], 0) != 0 ? number : 0;
         bandLoaded[band] = true;
     }
     game.enemyImage = bandImages[band];

@@ -7,7 +7,12 @@
 #include <cstdint>
 #include <string>
 
-enum class DownloadEnd { finished, failed, cancelled };
+enum class DownloadEnd {
+    finished,
+    failed,
+    cancelled,
+    untrusted,  // an HTTPS server whose certificate did not verify
+};
 
 struct AwaitOptions {
     std::string fileName;                           // shown in the window

@@ -10,70 +10,57 @@
 #include "launcher/message_boxes.h"
 #include "launcher/record_panel.h"
 #include "launcher/update_signature.h"
+#include "launcher/update_source.h"
 #include "launcher/version_text.h"
 #include "transfer/ftp.h"
 
 #include <sys/stat.h>
 
 #include <atomic>
+#include <memory>
+#include <vector>
 
 namespace {
 
-// Connecting and logging in may take the client's whole time limit when the server is slow or
-// silent: it runs on a thread of its own while the screen goes on painting, and the window's
-// "Abbrechen" stops it.
-StepEnd LogIn(const UpdaterDependencies& dependencies)
-{
-    StepOptions options;
-    options.statusText = connectingText;
-    return AwaitStep(updateConnection, *dependencies.progress, [host = dependencies.host] {
-        return ftpOpen(updateConnection, host.c_str(), updateAccount, updatePassword);
-    }, options);
-}
+// One source as the check uses it, and whether the player has stopped the check.
+struct Round {
+    const UpdaterDependencies& dependencies;
+    UpdateSource& source;
+    bool cancelled = false;
+    bool untrusted = false;  // the source was reached but its certificate did not verify
+};
 
-// Makes (`make`) or enters the remote folder in the same way.
-StepEnd UpdateFolderCommand(const UpdaterDependencies& dependencies, bool make)
-{
-    StepOptions options;
-    options.statusText = openingFolderText;
-    return AwaitStep(updateConnection, *dependencies.progress, [make] {
-        return make ? ftpMakeDirectory(updateConnection, updateFolder)
-                    : ftpChangeDirectory(updateConnection, updateFolder);
-    }, options);
-}
-
-// Fetches `remoteName` into a new temporary file beside `localName`, on the open update
-// connection, and waits for it. The temporary, held, when the download is complete; else an
-// empty one (and no file is left). The limits are kept by the transfer as the bytes arrive.
-// A cancelled download closes the connection.
-HeldTemporary FetchIntoTemporary(const UpdaterDependencies& dependencies, const char* remoteName,
-                                 const char* localName, DownloadTarget limits)
+// Fetches `remoteName` from the round's source into a new temporary file beside `localName`,
+// and waits for it. The temporary, held, when the download is complete; else an empty one (and
+// no file is left). The limits are kept by the transfer as the bytes arrive.
+HeldTemporary FetchIntoTemporary(Round& round, const char* remoteName, const char* localName, DownloadTarget limits)
 {
     HeldTemporary temporary = CreateTemporaryBeside(localName);
     if (!temporary) return {};
     limits.file = temporary.fd();
-    if (!ftpDownloadInto(updateConnection, remoteName, limits, 1)) return {};
-    AwaitOptions options;
-    options.fileName = remoteName;
-    if (AwaitDownload(updateConnection, *dependencies.progress, options) != DownloadEnd::finished) return {};
+    const DownloadEnd end = round.source.Fetch(remoteName, limits, *round.dependencies.progress);
+    if (end == DownloadEnd::cancelled) round.cancelled = true;
+    if (end == DownloadEnd::untrusted) round.untrusted = true;
+    if (end != DownloadEnd::finished) return {};
     return temporary;
 }
 
-// The version text of the server's "Version.txt", which is kept as "OnVersion.txt"; false when
+// The version text of the source's "Version.txt", which is kept as "OnVersion.txt"; false when
 // the fetch failed or was cancelled, or its first line is not whole within what is read, and
-// then no file has changed. The connection is closed afterwards.
-bool FetchVersionText(const UpdaterDependencies& dependencies, std::string& versionText)
+// then no file has changed. The source's round is ended afterwards.
+bool FetchVersionText(Round& round, std::string& versionText)
 {
-    // Making the folder fails when it exists, and entering it when it can't: the download then
-    // fails. Only "Abbrechen" ends the check here.
-    if (UpdateFolderCommand(dependencies, true) == StepEnd::cancelled ||
-        UpdateFolderCommand(dependencies, false) == StepEnd::cancelled)
+    const StepEnd opened = round.source.Open(*round.dependencies.progress, true);
+    round.cancelled = opened == StepEnd::cancelled;
+    if (opened != StepEnd::succeeded) {
+        round.source.Close();
         return false;
+    }
     // Release notes may follow the number: the file is read up to its limit, and only its
     // first line counts.
-    HeldTemporary temporary = FetchIntoTemporary(dependencies, remoteVersionFileName, onlineVersionFileName,
+    HeldTemporary temporary = FetchIntoTemporary(round, remoteVersionFileName, onlineVersionFileName,
                                                  {-1, versionFileLimit, true});
-    ftpClose(updateConnection);
+    round.source.Close();
     if (!temporary) return false;
     const auto bytes = ReadFromStart(temporary.fd(), static_cast<size_t>(versionFileLimit));
     if (!bytes) return false;
@@ -83,14 +70,14 @@ bool FetchVersionText(const UpdaterDependencies& dependencies, std::string& vers
     return true;
 }
 
-// With a public key, fetches the program's signature file on the still open connection into a
-// temporary of its own; without one there is nothing to fetch. False when a signature was
-// needed and did not come.
-bool FetchSignature(const UpdaterDependencies& dependencies, HeldTemporary& signature)
+// With a public key, fetches the program's signature file in the same round into a temporary of
+// its own; without one there is nothing to fetch. False when a signature was needed and did not
+// come.
+bool FetchSignature(Round& round, HeldTemporary& signature)
 {
-    if (dependencies.publicKey.empty()) return true;
+    if (round.dependencies.publicKey.empty()) return true;
     const std::string signatureName = std::string(gameProgramName) + signatureSuffix;
-    signature = FetchIntoTemporary(dependencies, signatureName.c_str(), signatureName.c_str(),
+    signature = FetchIntoTemporary(round, signatureName.c_str(), signatureName.c_str(),
                                    {-1, static_cast<int64_t>(signatureFileLimit), false});
     return static_cast<bool>(signature);
 }
@@ -100,8 +87,8 @@ bool FetchSignature(const UpdaterDependencies& dependencies, HeldTemporary& sign
 // with a key, checks the signature over the version text and the program. Both files are read
 // through the descriptors that wrote them, never by name: the program that is committed is the
 // program that was checked.
-bool ProgramReady(const UpdaterDependencies& dependencies, const std::string& versionText,
-                  const HeldTemporary& program, const HeldTemporary& signature)
+StepEnd ProgramReady(const UpdaterDependencies& dependencies, const std::string& versionText,
+                     const HeldTemporary& program, const HeldTemporary& signature)
 {
     std::atomic<bool> stop{false};
     StepOptions options;
@@ -113,34 +100,59 @@ bool ProgramReady(const UpdaterDependencies& dependencies, const std::string& ve
                    SignatureCheck::valid;
     }, [&stop] { stop = true; }, options);
     if (dependencies.programCheckedForTesting) dependencies.programCheckedForTesting(program.name());
-    return end == StepEnd::succeeded;
+    return end;
 }
 
-// Fetches the game program on a new connection into a temporary file beside the old one and
-// moves it over the old one only when it is complete, not empty and may be installed, and the
-// new "LocVersion.txt" can follow it. Succeeded when both were put in place; cancelled when
-// "Abbrechen" came before the program download (a cancel during it fails). Otherwise the old
-// program and version are as they were and no temporary is left.
-StepEnd ReplaceGameProgram(const UpdaterDependencies& dependencies, const std::string& versionText)
+// How replacing the game program from one source ended.
+enum class Replacement {
+    done,         // the new program and "LocVersion.txt" are in place
+    notFetched,   // the source could not give a whole, allowed, signed program: another may
+    notInstalled, // the files came but could not be put in place here: no other source helps
+    cancelled,    // "Abbrechen" before the program download (a cancel during it fails the check)
+};
+
+// Fetches the game program in a new round into a temporary file beside the old one and moves it
+// over the old one only when it is complete, not empty and may be installed, and the new
+// "LocVersion.txt" can follow it. Unless done, the old program and version are as they were and
+// no temporary is left.
+Replacement ReplaceGameProgram(Round& round, const std::string& versionText)
 {
-    if (const StepEnd login = LogIn(dependencies); login != StepEnd::succeeded) return login;
-    if (UpdateFolderCommand(dependencies, false) == StepEnd::cancelled) return StepEnd::cancelled;
-    HeldTemporary program = FetchIntoTemporary(dependencies, gameProgramName, gameProgramName,
+    const UpdaterDependencies& dependencies = round.dependencies;
+    const StepEnd opened = round.source.Open(*dependencies.progress, false);
+    if (opened != StepEnd::succeeded) {
+        round.source.Close();
+        round.cancelled = opened == StepEnd::cancelled;
+        return round.cancelled ? Replacement::cancelled : Replacement::notFetched;
+    }
+    HeldTemporary program = FetchIntoTemporary(round, gameProgramName, gameProgramName,
                                                {-1, static_cast<int64_t>(signedProgramLimit), false});
     HeldTemporary signature;
-    // The signature comes over the same connection, still open in the remote folder, and so
-    // may the installation check fetch more.
-    const bool fetched = program && FetchSignature(dependencies, signature);
+    // The signature comes in the same round, and so may the installation check fetch more.
+    const bool fetched = program && FetchSignature(round, signature);
     const bool allowed = fetched && (!dependencies.mayInstall || dependencies.mayInstall(program.name()));
-    ftpClose(updateConnection);
+    round.source.Close();
     struct stat info;
-    if (!allowed || ::fstat(program.fd(), &info) != 0 || info.st_size == 0) return StepEnd::failed;
-    if (!ProgramReady(dependencies, versionText, program, signature)) return StepEnd::failed;
+    if (!allowed || ::fstat(program.fd(), &info) != 0 || info.st_size == 0) return Replacement::notFetched;
+    switch (ProgramReady(dependencies, versionText, program, signature)) {
+    case StepEnd::succeeded: break;
+    case StepEnd::cancelled: round.cancelled = true; return Replacement::notFetched;
+    case StepEnd::failed: return Replacement::notFetched;
+    }
     // Both files or neither: the program goes in place only when the version can follow, and
     // comes back out when it could not after all.
     return CommitWithCompanion(std::move(program), gameProgramName, 0755, localVersionFileName, versionText)
-               ? StepEnd::succeeded
-               : StepEnd::failed;
+               ? Replacement::done
+               : Replacement::notInstalled;
+}
+
+// The sources in the order they are tried: the mirrors the launcher was built with, else the
+// update server.
+std::vector<std::unique_ptr<UpdateSource>> SourcesOf(const UpdaterDependencies& dependencies)
+{
+    std::vector<std::unique_ptr<UpdateSource>> sources;
+    for (const UpdateLocation& location : dependencies.mirrors) sources.push_back(MakeMirrorSource(location));
+    if (sources.empty()) sources.push_back(MakeUpdateServerSource(dependencies.host));
+    return sources;
 }
 
 // Removes what an earlier check, killed half-way, left behind; what a running check holds stays.
@@ -152,7 +164,8 @@ void SweepLeftovers()
     SweepTemporaries(localVersionFileName);
 }
 
-// The whole check without its box.
+// The whole check without its box. A source that does not answer, or whose program does not
+// come whole and signed, hands over to the next one, which is asked from the start.
 UpdateResult CheckForUpdate(UpdaterState& state, const UpdaterDependencies& dependencies)
 {
     SweepLeftovers();
@@ -160,22 +173,34 @@ UpdateResult CheckForUpdate(UpdaterState& state, const UpdaterDependencies& depe
     // compare with, and the server need not be asked.
     int32_t localVersion = 0;
     if (!ReadInstalledVersion(localVersion)) return UpdateResult::silent;
-    if (LogIn(dependencies) != StepEnd::succeeded) return UpdateResult::silent;
-    std::string versionText;
-    if (!FetchVersionText(dependencies, versionText)) return UpdateResult::silent;
-    state.remoteVersion = IntegerValue32(versionText);
+    UpdateResult result = UpdateResult::silent;
+    for (const auto& source : SourcesOf(dependencies)) {
+        Round round{dependencies, *source};
+        std::string versionText;
+        if (!FetchVersionText(round, versionText)) {
+            if (round.cancelled) return result;
+            // A server that can't be trusted is no missing network: the player hears of it.
+            if (round.untrusted) result = UpdateResult::failed;
+            continue;
+        }
+        state.remoteVersion = IntegerValue32(versionText);
 
-    // Any difference, higher or lower, is an update: a lower one is the maker's way back.
-    if (state.remoteVersion == localVersion) {
-        ReplaceFileWhole(localVersionFileName, versionText);
-        return UpdateResult::upToDate;
+        // Any difference, higher or lower, is an update: a lower one is the maker's way back.
+        if (state.remoteVersion == localVersion) {
+            ReplaceFileWhole(localVersionFileName, versionText);
+            return UpdateResult::upToDate;
+        }
+        switch (ReplaceGameProgram(round, versionText)) {
+        case Replacement::done: return UpdateResult::replaced;
+        case Replacement::cancelled: return result;
+        case Replacement::notInstalled: return UpdateResult::failed;
+        case Replacement::notFetched:
+            result = UpdateResult::failed;
+            if (round.cancelled) return result;
+            break;
+        }
     }
-    switch (ReplaceGameProgram(dependencies, versionText)) {
-    case StepEnd::cancelled: return UpdateResult::silent;
-    case StepEnd::failed: return UpdateResult::failed;
-    case StepEnd::succeeded: break;
-    }
-    return UpdateResult::replaced;
+    return result;
 }
 }
 

@@ -7,6 +7,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "launcher/update_locations.h"
 
 class MessageBoxes;
 class UpdateProgress;
@@ -33,13 +36,18 @@ struct UpdaterState {
     int32_t remoteVersion = 0;
 };
 
-// Decides whether a downloaded game program may be installed. It is called while the update
-// connection is still open in the remote folder (so it may fetch more from there), with the
-// system name of the downloaded temporary file.
+// Decides whether a downloaded game program may be installed. It is called while the source's
+// round is still open (an FTP connection in the remote folder, so it may fetch more from there),
+// with the system name of the downloaded temporary file.
 using InstallCheck = std::function<bool(std::string_view downloadedFile)>;
 
 struct UpdaterDependencies {
-    std::string host;                    // the update server, port 21
+    std::string host;                    // the update server, port 21, when there are no mirrors
+    // Where updates come from when the launcher was built with addresses (KROM_UPDATE_URL), in
+    // the order they are tried: "Version.txt" from the first that gives it, the program and its
+    // signature from the same one; when one of those fails there, the next is asked from the
+    // start. A mirror needs no trust when there is a public key.
+    std::vector<UpdateLocation> mirrors;
     MessageBoxes* boxes = nullptr;
     UpdateProgress* progress = nullptr;
     InstallCheck mayInstall;             // empty: every complete download may be installed
@@ -58,10 +66,11 @@ enum class UpdateResult {
                  // when the version had arrived
     upToDate,    // "Keine Updates verfügbar"; "LocVersion.txt" holds the server's version text
     replaced,    // the game program was replaced: "Update erfolgreich!"
-    failed,      // "Update fehlgeschlagen!": the old program is as it was
+    failed,      // "Update fehlgeschlagen!": the old program is as it was; also when an HTTPS
+                 // source's certificate did not verify
 };
 
-// Runs one check in the current working folder on connection 1 and shows its one box, if any.
+// Runs one check in the current working folder (FTP on connection 1) and shows its one box, if any.
 // Every wait for the server goes through the progress window, which shows when a step lasts
 // and whose "Abbrechen" ends the check promptly.
 UpdateResult RunUpdateCheck(UpdaterState& state, const UpdaterDependencies& dependencies);

@@ -24,6 +24,7 @@ struct ScreenState {
     int32_t pitch = 0;
     std::vector<uint32_t> back;
     // The frame last shown, where the window surface is scaled: to find what really changed.
+    // The screen's size, as the back buffer; let go when the screen closes.
     std::vector<uint32_t> front;
     bool repaintAll = true;     // the window lost what it showed (exposed, resized, reset)
     int32_t width = 0;

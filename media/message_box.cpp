@@ -10,6 +10,9 @@
 #include <cstring>
 
 namespace {
+// The record of the boxes shown, for tests: the last 64 at most, since the game shows a box or
+// two per run.
+constexpr std::size_t kShownKept = 64;
 std::vector<MessageBoxRecord> shown;
 void (*observer)(const MessageBoxRecord&) = nullptr;
 
@@ -34,6 +37,7 @@ bool ShowSdlBox(Uint32 icon, const std::string& title, const std::string& text)
 
 void messageBox(std::string_view title, std::string_view text)
 {
+    if (shown.size() >= kShownKept) shown.erase(shown.begin());
     shown.push_back(MessageBoxRecord{std::string(title), std::string(text)});
     if (observer != nullptr) observer(shown.back());
     if (Headless()) return;

@@ -16,6 +16,9 @@ constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
 // place of the screen in the window and, per window column and row, the screen's column and row
 // it shows (nearest pixel), and per screen column and row the first window column and row
 // showing it, so that a changed rectangle of the screen maps to one rectangle of the window.
+// Its tables, the row buffer and the rectangles below are bounded by the window's and the
+// screen's sides (kept from frame to frame, made anew only when the window's size changes);
+// all of it goes when the screen closes.
 struct Scaling {
     SDL_Surface* surface = nullptr;
     int32_t windowWidth = 0;
@@ -268,6 +271,8 @@ void PresenterClose(ScreenState& s)
     s.renderer.reset();
     s.window.reset();
     fit = Scaling{};
+    windowRects = {};
+    convertedRow = {};
     s.path = PresentPath::WindowSurface;
 }
 

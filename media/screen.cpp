@@ -12,6 +12,7 @@
 #include "media/present_choice.h"
 #include "media/sprites.h"
 #include "media/testing.h"
+#include "media/text_images.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -108,6 +109,7 @@ void mediaStop()
     s.presenting = true;
     pacer.Reset();
     if (!s.started) return;
+    TextImagesFree();
     s.font.reset();
     DialogFontRelease();
     if (TTF_WasInit()) TTF_Quit();

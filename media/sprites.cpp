@@ -46,6 +46,9 @@ constexpr int32_t kHandleBase = 0x100000;
 // A load thus holds at most 48 MiB at once, and a loaded bitmap at most 32 MiB.
 constexpr std::size_t kFileLimit = 32u << 20;
 
+// Numbered sprites replace what their number held; a handle is given once per load and its
+// sprite kept until the layer stops, so the game loads its handled sprites once, at start-up
+// (the per-band enemy images use numbers of their own).
 std::vector<std::unique_ptr<Sprite>> numbered(64);
 std::vector<std::unique_ptr<Sprite>> handled;
 uint32_t defaultKey = 0;

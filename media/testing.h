@@ -48,7 +48,8 @@ void clockUseManual(uint32_t startTick);
 void clockAdvance(uint32_t ms);
 void clockUseReal();
 
-// Message boxes are recorded; under the dummy video driver they are recorded and not shown.
+// Message boxes are recorded (the last 64); under the dummy video driver they are recorded and
+// not shown.
 struct MessageBoxRecord {
     std::string title;  // Windows-1252
     std::string text;

@@ -1,17 +1,38 @@
 #include "media/text_images.h"
 
+#include <list>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
-// Kept images are let go all at once beyond this many pixels (4 MB): a game shows a few dozen
-// texts at a time, so the store only fills up when texts keep changing.
-constexpr std::size_t kPixelLimit = std::size_t{1} << 20;
+// The kept images are bounded by their pixels: at most 2^17 (512 KB), several times what one
+// frame of a round shows (the HUD's eight lines and the enemies' hit points, some 20,000
+// pixels). Beyond it the images shown longest ago go first: the texts of the frames being
+// drawn stay, and one that changed (each new score, each new kill count) goes once it is no
+// longer shown. A single image larger than the bound is kept alone.
+constexpr std::size_t kPixelLimit = std::size_t{1} << 17;
+
+struct Kept {
+    std::string key;  // the two colours and the text
+    TextImage image;
+};
 
 struct Store {
     TTF_Font* font = nullptr;  // the font the images were rendered with
     std::size_t pixels = 0;
-    std::unordered_map<std::string, TextImage> images;
+    uint64_t renders = 0;
+    std::list<Kept> byUse;  // the image shown last first
+    std::unordered_map<std::string_view, std::list<Kept>::iterator> index;  // keys live in byUse
+
+    void Clear()
+    {
+        index.clear();
+        byUse.clear();
+        pixels = 0;
+    }
 };
+
+Store store;
 
 SDL_Color SdlColorOf(int32_t color)
 {
@@ -43,27 +64,43 @@ bool Render(TTF_Font* font, const std::string& utf8, int32_t front, int32_t back
 
 const TextImage* TextImageOf(TTF_Font* font, const std::string& utf8, int32_t front, int32_t back)
 {
-    static Store store;
     if (store.font != font) {
-        store.images.clear();
-        store.pixels = 0;
+        store.Clear();
         store.font = font;
     }
-    // The two colours and the text, one key.
     std::string key(8, '\0');
     for (int i = 0; i < 4; ++i) {
         key[i] = static_cast<char>(static_cast<uint32_t>(front) >> (8 * i));
         key[4 + i] = static_cast<char>(static_cast<uint32_t>(back) >> (8 * i));
     }
     key += utf8;
-    if (const auto found = store.images.find(key); found != store.images.end()) return &found->second;
+    if (const auto found = store.index.find(key); found != store.index.end()) {
+        store.byUse.splice(store.byUse.begin(), store.byUse, found->second);
+        return &found->second->image;
+    }
 
     TextImage image;
     if (!Render(font, utf8, front, back, image)) return nullptr;
-    if (store.pixels + image.pixels.size() > kPixelLimit) {
-        store.images.clear();
-        store.pixels = 0;
-    }
+    ++store.renders;
     store.pixels += image.pixels.size();
-    return &store.images.emplace(std::move(key), std::move(image)).first->second;
+    store.byUse.push_front(Kept{std::move(key), std::move(image)});
+    store.index.emplace(store.byUse.front().key, store.byUse.begin());
+    while (store.pixels > kPixelLimit && store.byUse.size() > 1) {
+        const Kept& oldest = store.byUse.back();
+        store.pixels -= oldest.image.pixels.size();
+        store.index.erase(oldest.key);
+        store.byUse.pop_back();
+    }
+    return &store.byUse.front().image;
+}
+
+TextImagesKept TextImagesHeld()
+{
+    return TextImagesKept{store.byUse.size(), store.pixels, kPixelLimit, store.renders};
+}
+
+void TextImagesFree()
+{
+    store.Clear();
+    store.font = nullptr;
 }

@@ -60,7 +60,7 @@ Version: $version
 Architecture: $arch
 Maintainer: $maintainer
 Installed-Size: $(du -sk --exclude=DEBIAN "$root" | cut -f1)
-Depends: $depends, fonts-dejavu-core
+Depends: $depends, fonts-dejavu-core, ca-certificates
 Recommends: qt6-translations-l10n, qt6-wayland
 Section: games
 Priority: optional

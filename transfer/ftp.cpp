@@ -53,6 +53,11 @@ void networkStop()
 
 int32_t ftpOpen(int32_t number, const char* server, const char* user, const char* password)
 {
+    return ftpOpenAt(number, server, ServerPort(), user, password);
+}
+
+int32_t ftpOpenAt(int32_t number, const char* server, uint16_t port, const char* user, const char* password)
+{
     if (!IsConnectionNumber(number) || !server || !user || !password) return 0;
     if (!IsSendableArgument(user) || !IsSendableArgument(password)) return 0;
     ftpClose(number);  // also stops an earlier ftpOpen of the number still logging in
@@ -62,7 +67,7 @@ int32_t ftpOpen(int32_t number, const char* server, const char* user, const char
     auto connection = std::make_shared<FtpConnection>();
     connection->timeLimit = TimeLimit();
     AddOpening(number, connection);
-    connection->control = ConnectTcp(server, ServerPort(), connection->timeLimit, &connection->stop);
+    connection->control = ConnectTcp(server, port, connection->timeLimit, &connection->stop);
     std::shared_ptr<FtpConnection> displaced;
     if (connection->control < 0 || !LogIn(*connection, user, password) ||
         !FinishOpening(number, connection, displaced)) {

@@ -28,18 +28,22 @@ int32_t networkStart();
 // stops every ftpOpen still logging in.
 void networkStop();
 
-// Connects to port 21 of server (dotted address or host name), drains the greeting and logs in
+// Connects to port 21 of server (a numeric IPv6 or IPv4 address, or a host name whose IPv6 and
+// IPv4 addresses are tried, IPv6 first), drains the greeting and logs in
 // ("USER " expecting 331, "PASS " expecting 230). Nonzero when logged in; else 0 and the
 // number is not open.
 int32_t ftpOpen(int32_t number, const char* server, const char* user, const char* password);
+// The same at another port than 21 (an ftp:// address that names one).
+int32_t ftpOpenAt(int32_t number, const char* server, uint16_t port, const char* user, const char* password);
 // "MKD " name, expecting 257.
 int32_t ftpMakeDirectory(int32_t number, const char* name);
 // "CWD " name, or "CDUP" when name is exactly "..", expecting 250.
 int32_t ftpChangeDirectory(int32_t number, const char* name);
-// Fetches remoteName into the local file localName ("TYPE I", "SIZE", "PASV", "RETR "). The local
+// Fetches remoteName into the local file localName ("TYPE I", "SIZE", "EPSV" or "PASV", "RETR "). The local
 // file is created only after the server accepted RETR; a broken transfer leaves what arrived.
-// The data goes to the port the "PASV" reply names on the control connection's server (not to
-// the address the reply names). Complete only when the server's final reply is a 2xx one and,
+// The data connection is asked for with "EPSV", or with "PASV" once the server refused "EPSV"
+// (500 or 502), and goes to the port the reply names on the control connection's server (not
+// to an address a "PASV" reply names). Complete only when the server's final reply is a 2xx one and,
 // where the server announced the size (a "213" reply to SIZE, or "(N bytes)" in the reply to
 // RETR), the file holds exactly that many bytes. A transfer that brings less than 1 KiB a second
 // over a whole time limit fails; after a failed transfer the final reply is not awaited and the

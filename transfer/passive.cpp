@@ -1,5 +1,7 @@
 #include "transfer/passive.h"
 
+#include <optional>
+
 #include "transfer/command.h"
 #include "transfer/socket_io.h"
 
@@ -29,17 +31,68 @@ bool ParsePassiveReply(const std::string& line, PassiveAddress& address)
     return true;
 }
 
-int OpenPassiveData(FtpConnection& connection)
+bool ParseExtendedPassiveReply(const std::string& line, uint16_t& port)
+{
+    if (line.compare(0, 3, "229") != 0) return false;
+    const size_t open = line.find('(', 3);
+    if (open == std::string::npos || open + 4 >= line.size()) return false;
+    const char delimiter = line[open + 1];
+    if (delimiter < 33 || delimiter > 126 || (delimiter >= '0' && delimiter <= '9') ||
+        line[open + 2] != delimiter || line[open + 3] != delimiter)
+        return false;
+    size_t at = open + 4;
+    uint32_t value = 0;
+    const size_t digitsStart = at;
+    for (; at < line.size() && line[at] >= '0' && line[at] <= '9' && at - digitsStart < 6; ++at)
+        value = value * 10 + static_cast<uint32_t>(line[at] - '0');
+    if (at == digitsStart || at >= line.size() || line[at] != delimiter || value == 0 || value > 65535) return false;
+    port = static_cast<uint16_t>(value);
+    return true;
+}
+
+namespace {
+
+// The data port by "EPSV"; 0 when the server refused the command as unknown (500 or 502),
+// nothing when the reply was another or could not be read.
+std::optional<uint16_t> ExtendedPassivePort(FtpConnection& connection)
+{
+    std::string last;
+    if (!SendCommand(connection, "EPSV", "") || !DrainReply(connection, &last)) return std::nullopt;
+    if (last.compare(0, 4, "500 ") == 0 || last.compare(0, 4, "502 ") == 0 || last == "500" || last == "502")
+        return uint16_t{0};
+    uint16_t port = 0;
+    if (!ParseExtendedPassiveReply(last, port)) return std::nullopt;
+    return port;
+}
+
+// The data port by "PASV"; 0 when the reply did not name one.
+uint16_t PassivePort(FtpConnection& connection)
 {
     std::string line;
-    if (!SendCommand(connection, "PASV", "") || !ExpectReply(connection, "227", &line)) return -1;
+    if (!SendCommand(connection, "PASV", "") || !ExpectReply(connection, "227", &line)) return 0;
     if (line.size() > kMaxReplyCopy) line.resize(kMaxReplyCopy);
     PassiveAddress address;
-    if (!ParsePassiveReply(line, address)) return -1;
-    // The host the reply names is not used: a server or anyone in the path could point the
+    if (!ParsePassiveReply(line, address)) return 0;
+    return address.port;
+}
+
+}  // namespace
+
+int OpenPassiveData(FtpConnection& connection)
+{
+    uint16_t port = 0;
+    if (!connection.extendedPassiveRefused) {
+        const auto extended = ExtendedPassivePort(connection);
+        if (!extended) return -1;
+        port = *extended;
+        if (port == 0) connection.extendedPassiveRefused = true;
+    }
+    if (port == 0) port = PassivePort(connection);
+    if (port == 0) return -1;
+    // The host a PASV reply names is not used: a server or anyone in the path could point the
     // download at another machine or a local service, and a server behind NAT names an
     // address nobody outside can reach. The control connection's server has the data port.
     std::string host = PeerAddress(connection.control);
     if (host.empty()) return -1;
-    return ConnectTcp(host.c_str(), address.port, connection.timeLimit, &connection.stop);
+    return ConnectTcp(host.c_str(), port, connection.timeLimit, &connection.stop);
 }

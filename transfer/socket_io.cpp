@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
+
+#include "transfer/addresses.h"
 
 namespace {
 
@@ -40,17 +43,20 @@ bool WaitFor(int socket, short events, Clock::time_point deadline, const StopSig
     }
 }
 
-bool Resolve(const char* host, in_addr& address)
+// Starts a non-blocking connect to one address: the socket, connected or still connecting, or
+// -1 when the attempt failed at once. Close-on-exec keeps it out of the game program the
+// launcher starts.
+int StartAttempt(const Endpoint& endpoint, bool& connected)
 {
-    if (inet_aton(host, &address) != 0) return true;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host, nullptr, &hints, &found) != 0 || found == nullptr) return false;
-    address = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
-    freeaddrinfo(found);
-    return true;
+    int fd = socket(endpoint.family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return -1;
+    const int result = connect(fd, reinterpret_cast<const sockaddr*>(&endpoint.address), endpoint.size);
+    connected = result == 0;
+    if (result != 0 && errno != EINPROGRESS) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace
@@ -78,27 +84,53 @@ void StopSignal::Raise()
 int ConnectTcp(const char* host, uint16_t port, std::chrono::milliseconds limit,
                const StopSignal* stop)
 {
-    Clock::time_point deadline = Clock::now() + limit;
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(port);
-    if (!Resolve(host, peer.sin_addr)) return -1;
+    const Clock::time_point deadline = Clock::now() + limit;
+    const std::vector<Endpoint> endpoints = ResolveEndpoints(host, port);
 
-    // Connect without blocking so the limit holds, then hand out a blocking socket.
-    // Close-on-exec keeps the socket out of the game program the launcher starts.
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return -1;
-    int result = connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
-    if (result != 0 && errno == EINPROGRESS && WaitFor(fd, POLLOUT, deadline, stop)) {
-        int error = 0;
-        socklen_t size = sizeof error;
-        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0) result = 0;
+    // The addresses in turn, a new attempt beside those running whenever the last one has had
+    // its delay or has failed; the first to connect wins and the others are dropped.
+    std::vector<int> running;
+    size_t next = 0;
+    Clock::time_point nextStart = Clock::now();
+    int winner = -1;
+    while (winner < 0 && !(stop && stop->Raised()) && Clock::now() < deadline) {
+        if (next < endpoints.size() && (running.empty() || Clock::now() >= nextStart)) {
+            bool connected = false;
+            const int fd = StartAttempt(endpoints[next++], connected);
+            nextStart = Clock::now() + connectionAttemptDelay;
+            if (connected) winner = fd;
+            else if (fd >= 0) running.push_back(fd);
+            continue;
+        }
+        if (running.empty()) break;  // every address failed
+        std::vector<pollfd> entries;
+        for (int fd : running) entries.push_back({fd, POLLOUT, 0});
+        const int stopFd = stop ? stop->fd() : -1;
+        entries.push_back({stopFd, POLLIN, 0});  // poll skips fd -1
+        Clock::time_point wakeAt = next < endpoints.size() ? std::min(deadline, nextStart) : deadline;
+        int left = MillisecondsLeft(wakeAt);
+        if (stop && stopFd < 0) left = std::min(left, 50);
+        if (poll(entries.data(), entries.size(), left) < 0 && errno != EINTR) break;
+        for (size_t i = 0; i + 1 < entries.size() && winner < 0; ++i) {
+            if (entries[i].revents == 0) continue;
+            int error = 0;
+            socklen_t size = sizeof error;
+            if (getsockopt(entries[i].fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0) {
+                winner = entries[i].fd;
+            } else {
+                close(entries[i].fd);
+                running.erase(std::find(running.begin(), running.end(), entries[i].fd));
+                nextStart = Clock::now();  // a refused address need not hold up the next
+            }
+        }
     }
-    if (result != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        close(fd);
-        return -1;
+    for (int fd : running)
+        if (fd != winner) close(fd);
+    if (winner >= 0 && ((stop && stop->Raised()) || fcntl(winner, F_SETFL, fcntl(winner, F_GETFL) & ~O_NONBLOCK) != 0)) {
+        close(winner);
+        winner = -1;
     }
-    return fd;
+    return winner;
 }
 
 bool SendAll(int socket, const char* data, size_t length, std::chrono::milliseconds limit,
@@ -136,11 +168,11 @@ ssize_t ReceiveBefore(int socket, char* buffer, size_t capacity, Clock::time_poi
 
 std::string PeerAddress(int socket)
 {
-    sockaddr_in peer{};
+    sockaddr_storage peer{};
     socklen_t size = sizeof peer;
-    char text[INET_ADDRSTRLEN] = "";
-    if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &size) != 0 || peer.sin_family != AF_INET ||
-        !inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text))
+    char text[NI_MAXHOST] = "";
+    if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &size) != 0 ||
+        getnameinfo(reinterpret_cast<sockaddr*>(&peer), size, text, sizeof text, nullptr, 0, NI_NUMERICHOST) != 0)
         return {};
     return text;
 }

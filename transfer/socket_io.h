@@ -34,8 +34,10 @@ private:
     std::atomic<bool> raised_{false};
 };
 
-// A socket connected to host (dotted address, else the first IPv4 address of a name lookup)
-// and port; -1 on failure, when the limit passes or when stop is raised.
+// A socket connected to host (a numeric IPv6 or IPv4 address, or a name whose addresses of
+// both families are tried, IPv6 first, a new attempt started beside the running ones every
+// 250 ms or as soon as one fails) and port; -1 when every address failed, when the limit
+// passes or when stop is raised.
 int ConnectTcp(const char* host, uint16_t port, std::chrono::milliseconds limit,
                const StopSignal* stop = nullptr);
 // Sends every byte before the limit passes; a full send buffer is retried every 50 ms.
@@ -45,7 +47,7 @@ bool SendAll(int socket, const char* data, size_t length, std::chrono::milliseco
 // 0 when the peer closed, -1 on an error, when the deadline passed or when stop is raised.
 ssize_t ReceiveBefore(int socket, char* buffer, size_t capacity, Clock::time_point deadline,
                       const StopSignal* stop = nullptr);
-// The dotted IPv4 address of the socket's peer, or "" when it has none.
+// The numeric address (IPv6 or IPv4) of the socket's peer, or "" when it has none.
 std::string PeerAddress(int socket);
 // Closes the socket if open and marks it closed.
 void CloseSocket(int& socket);

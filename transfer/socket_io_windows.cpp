@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <mutex>
+#include <vector>
+
+#include "transfer/addresses.h"
 
 namespace {
 
@@ -26,9 +29,9 @@ int FromSocket(SOCKET socket)
 }
 
 // A socket of this process only: programs started later do not inherit it.
-SOCKET NewSocket(int type, int protocol)
+SOCKET NewSocket(int family, int type, int protocol)
 {
-    SOCKET s = ::socket(AF_INET, type, protocol);
+    SOCKET s = ::socket(family, type, protocol);
     if (s == INVALID_SOCKET) return s;
     SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
     u_long nonBlocking = 1;
@@ -83,19 +86,6 @@ bool WaitFor(int socket, Wait what, Clock::time_point deadline, const StopSignal
     return happened && !(stop && stop->Raised());
 }
 
-bool Resolve(const char* host, in_addr& address)
-{
-    if (inet_pton(AF_INET, host, &address) == 1) return true;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host, nullptr, &hints, &found) != 0 || found == nullptr) return false;
-    address = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
-    freeaddrinfo(found);
-    return true;
-}
-
 bool WouldBlock()
 {
     const int error = WSAGetLastError();
@@ -137,26 +127,83 @@ void StopSignal::Raise()
 int ConnectTcp(const char* host, uint16_t port, std::chrono::milliseconds limit, const StopSignal* stop)
 {
     if (!StartSockets()) return -1;
-    Clock::time_point deadline = Clock::now() + limit;
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(port);
-    if (!Resolve(host, peer.sin_addr)) return -1;
+    const Clock::time_point deadline = Clock::now() + limit;
+    const std::vector<Endpoint> endpoints = ResolveEndpoints(host, port);
 
-    SOCKET s = NewSocket(SOCK_STREAM, IPPROTO_TCP);
-    if (s == INVALID_SOCKET) return -1;
-    int result = ::connect(s, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
-    if (result != 0 && WouldBlock() && WaitFor(FromSocket(s), Wait::write, deadline, stop)) {
-        int error = 0;
-        int size = sizeof error;
-        if (getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) == 0 && error == 0)
-            result = 0;
+    // The addresses in turn, a new attempt beside those running whenever the last one has had
+    // its delay or has failed; the first to connect wins and the others are dropped. Each
+    // attempt's connect event goes to an event object of its own.
+    struct Attempt {
+        SOCKET socket;
+        WSAEVENT event;
+    };
+    std::vector<Attempt> running;
+    auto drop = [](Attempt& attempt) {
+        WSAEventSelect(attempt.socket, nullptr, 0);
+        WSACloseEvent(attempt.event);
+        closesocket(attempt.socket);
+    };
+    size_t next = 0;
+    Clock::time_point nextStart = Clock::now();
+    SOCKET winner = INVALID_SOCKET;
+    const HANDLE stopEvent = StopEvent(stop);
+    while (winner == INVALID_SOCKET && !(stop && stop->Raised()) && Clock::now() < deadline) {
+        if (next < endpoints.size() && (running.empty() || Clock::now() >= nextStart)) {
+            const Endpoint& endpoint = endpoints[next++];
+            nextStart = Clock::now() + connectionAttemptDelay;
+            SOCKET s = NewSocket(endpoint.family, SOCK_STREAM, IPPROTO_TCP);
+            if (s == INVALID_SOCKET) continue;
+            Attempt attempt{s, WSACreateEvent()};
+            if (attempt.event == WSA_INVALID_EVENT) {
+                closesocket(s);
+                continue;
+            }
+            WSAEventSelect(s, attempt.event, FD_CONNECT);
+            if (::connect(s, reinterpret_cast<const sockaddr*>(&endpoint.address), endpoint.size) == 0) {
+                WSAEventSelect(s, nullptr, 0);
+                WSACloseEvent(attempt.event);
+                winner = s;
+            } else if (WouldBlock()) {
+                running.push_back(attempt);
+            } else {
+                drop(attempt);
+            }
+            continue;
+        }
+        if (running.empty()) break;  // every address failed
+        std::vector<HANDLE> handles;
+        for (const Attempt& attempt : running) handles.push_back(attempt.event);
+        if (stopEvent) handles.push_back(stopEvent);
+        const Clock::time_point wakeAt = next < endpoints.size() ? std::min(deadline, nextStart) : deadline;
+        int left = MillisecondsLeft(wakeAt);
+        if (stop && stopEvent == nullptr) left = std::min(left, 50);
+        const DWORD result = WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE,
+                                                    static_cast<DWORD>(left));
+        if (result == WAIT_TIMEOUT) continue;
+        if (result == WAIT_FAILED) break;
+        const size_t index = result - WAIT_OBJECT_0;
+        if (index >= running.size()) continue;  // the stop event, or a failed wait: the loop looks again
+        WSANETWORKEVENTS events{};
+        Attempt attempt = running[index];
+        if (WSAEnumNetworkEvents(attempt.socket, attempt.event, &events) == 0 && (events.lNetworkEvents & FD_CONNECT) &&
+            events.iErrorCode[FD_CONNECT_BIT] == 0) {
+            WSAEventSelect(attempt.socket, nullptr, 0);
+            WSACloseEvent(attempt.event);
+            winner = attempt.socket;
+        } else if (events.lNetworkEvents & FD_CONNECT) {
+            drop(attempt);
+            nextStart = Clock::now();  // a refused address need not hold up the next
+        } else {
+            continue;
+        }
+        running.erase(running.begin() + static_cast<std::ptrdiff_t>(index));
     }
-    if (result != 0) {
-        closesocket(s);
-        return -1;
+    for (Attempt& attempt : running) drop(attempt);
+    if (winner != INVALID_SOCKET && stop && stop->Raised()) {
+        closesocket(winner);
+        winner = INVALID_SOCKET;
     }
-    return FromSocket(s);
+    return FromSocket(winner);
 }
 
 bool SendAll(int socket, const char* data, size_t length, std::chrono::milliseconds limit, const StopSignal* stop)
@@ -192,11 +239,11 @@ ssize_t ReceiveBefore(int socket, char* buffer, size_t capacity, Clock::time_poi
 
 std::string PeerAddress(int socket)
 {
-    sockaddr_in peer{};
+    sockaddr_storage peer{};
     int size = sizeof peer;
-    char text[INET_ADDRSTRLEN] = "";
-    if (getpeername(AsSocket(socket), reinterpret_cast<sockaddr*>(&peer), &size) != 0 || peer.sin_family != AF_INET ||
-        !inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text))
+    char text[NI_MAXHOST] = "";
+    if (getpeername(AsSocket(socket), reinterpret_cast<sockaddr*>(&peer), &size) != 0 ||
+        getnameinfo(reinterpret_cast<sockaddr*>(&peer), size, text, sizeof text, nullptr, 0, NI_NUMERICHOST) != 0)
         return {};
     return text;
 }

@@ -8,6 +8,7 @@ bool RunUpdater(UpdaterState& state, MessageBoxes& boxes, QWidget* parent)
     ProgressWindow progress(parent);
     UpdaterDependencies dependencies;
     dependencies.host = UpdateHost();
+    dependencies.mirrors = BuiltInUpdateLocations();
     dependencies.boxes = &boxes;
     dependencies.progress = &progress;
     dependencies.publicKey = builtInUpdatePublicKey;

@@ -124,6 +124,7 @@ int RunWin32Launcher(const Win32Overrides& overrides)
             Win32ProgressWindow progress(owner);
             UpdaterDependencies dependencies;
             dependencies.host = overrides.updateHost.empty() ? UpdateHost() : overrides.updateHost;
+            if (overrides.updateHost.empty()) dependencies.mirrors = BuiltInUpdateLocations();
             dependencies.boxes = &boxes;
             dependencies.progress = &progress;
             dependencies.publicKey = builtInUpdatePublicKey;

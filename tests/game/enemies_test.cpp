@@ -143,6 +143,13 @@ TEST_F(EnemiesTest, ImageChangesForAllEnemiesAndLoadsOncePerBand)
     game.level = 25;
     ChooseEnemyImage();
     EXPECT_EQ(spriteView(game.enemyImage).pixels[0], Rgb(kSoldier + 6 * 0x0A0000));
+    // A next game in the same process loads the band again into the same sprite, in place of
+    // the old copy: the images do not pile up from game to game.
+    KeepStartEnemyImage(soldier);
+    game.level = 3;
+    ChooseEnemyImage();
+    EXPECT_EQ(game.enemyImage, gunner);
+    EXPECT_EQ(spriteView(gunner).pixels[0], Rgb(kSoldier + 0x0A0000));
 }
 
 TEST_F(EnemiesTest, AMissingEnemyImageDrawsNothingAndIsNotRetried)

@@ -3,6 +3,7 @@
 #include "media/testing.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 constexpr int32_t kEnter = 0x1C;
@@ -98,6 +99,11 @@ TEST(MessageBoxes, RecordedAndNotShownWithoutADisplay)
     ASSERT_EQ(messageBoxesShown().size(), 2u);
     EXPECT_EQ(messageBoxesShown()[1].text, "Die feindlichen Truppen haben dein Lager \xFC" "berrannt!\n");
     EXPECT_EQ(screenActive(), 1);
+    // The record keeps the last 64 boxes: a run that shows box after box does not grow it.
+    for (int i = 0; i < 100; ++i) messageBox("Fehler", std::to_string(i));
+    ASSERT_EQ(messageBoxesShown().size(), 64u);
+    EXPECT_EQ(messageBoxesShown().front().text, "36");
+    EXPECT_EQ(messageBoxesShown().back().text, "99");
     mediaStop();
 }
 }

@@ -1,5 +1,7 @@
 #include "screen_fixture.h"
 
+#include "media/text_images.h"
+
 #include <climits>
 #include <set>
 #include <string>
@@ -183,6 +185,33 @@ TEST_F(Drawing, TextDrawnAgainLooksTheSame)
     drawBackColor(colorRgb(255, 255, 255));
     drawText(500, 100, "HP 3200");
     EXPECT_EQ(block(500, 100, width, 15), first);
+    drawStop();
+}
+
+// The kept text images stay within their bound over a long game whose score text changes every
+// frame, and the texts shown every frame are rendered once: only the ones no longer shown go.
+// A text larger than the whole bound is kept alone, until the next one.
+TEST_F(Drawing, KeptTextsStayWithinTheirBound)
+{
+    const TextImagesKept before = TextImagesHeld();
+    const std::vector<std::string> everyFrame = {"LEVEL: 7", "AMMO: 5", "PRESS 'U' TO UPDATE YOUR WEAPON", "3200",
+                                                 "2765"};
+    Begin();
+    for (int frame = 0; frame < 6000; ++frame) {
+        for (const std::string& text : everyFrame) drawText(10, 10, text);
+        drawText(10, 30, "SCORE: " + std::to_string(100000 + frame * 175));
+        const TextImagesKept kept = TextImagesHeld();
+        ASSERT_LE(kept.pixels, kept.pixelLimit) << frame;
+    }
+    const TextImagesKept after = TextImagesHeld();
+    EXPECT_EQ(after.renders - before.renders, everyFrame.size() + 6000);
+    EXPECT_LT(after.images, 1000u);
+
+    const std::string huge(4000, 'W');
+    drawText(0, 0, huge);
+    EXPECT_EQ(TextImagesHeld().images, 1u);
+    drawText(0, 0, "AMMO: 5");
+    EXPECT_LE(TextImagesHeld().pixels, TextImagesHeld().pixelLimit);
     drawStop();
 }
 

@@ -97,11 +97,15 @@ TEST_F(Package, ControlFields)
     EXPECT_EQ(fs::path(first).filename(), "krom_1_amd64.deb");
     const CommandRun fields = RunCommand({"dpkg-deb", "--field", second, "Package", "Version", "Architecture", "Section"});
     EXPECT_EQ(fields.out, "Package: krom\nVersion: 2\nArchitecture: amd64\nSection: games\n");
-    // Worked out from the programs, plus the font the game asks fontconfig for.
+    // Worked out from the programs, plus the font the game asks fontconfig for and the
+    // certificate store the launcher's HTTPS updates verify against.
     const std::string depends = RunCommand({"dpkg-deb", "--field", first, "Depends"}).out;
     for (const char* library : {"libc6", "libqt6widgets6", "libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsdl2-ttf-2.0-0",
-                                "libsodium23", "fonts-dejavu-core"})
-        EXPECT_NE(depends.find(std::string(library) + (library == std::string("fonts-dejavu-core") ? "" : " (")),
+                                "libsodium23", "libcurl4", "fonts-dejavu-core", "ca-certificates"})
+        EXPECT_NE(depends.find(std::string(library) + (library == std::string("fonts-dejavu-core") ||
+                                                                library == std::string("ca-certificates")
+                                                            ? ""
+                                                            : " (")),
                   std::string::npos)
             << library << " in " << depends;
     EXPECT_EQ(depends.find("-dev"), std::string::npos) << depends;

@@ -20,7 +20,7 @@ const std::string kPart = kPayload.substr(0, 5000);
 // After the download a directory command must still get its own reply: the download left
 // no reply line behind and took none of the next.
 const Script kProbe = {S::Receive(), S::Send("257 \"probe\" created\r\n")};
-const std::vector<std::string> kRetr = {"TYPE I", "SIZE remote.bin", "PASV", "RETR remote.bin"};
+const std::vector<std::string> kRetr = {"TYPE I", "SIZE remote.bin", "EPSV", "PASV", "RETR remote.bin"};
 
 struct DownloadCase {
     const char* name;
@@ -107,15 +107,15 @@ INSTANTIATE_TEST_SUITE_P(
             DownloadCase{"PassiveRefused",
                          {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::Send(kNoSize),
                           S::Receive(), S::Send("502 Not here\r\n")},
-                         0, std::nullopt, {"TYPE I", "SIZE remote.bin", "PASV"}},
+                         0, std::nullopt, {"TYPE I", "SIZE remote.bin", "EPSV", "PASV"}},
             DownloadCase{"PassiveWithFiveNumbers",
                          {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::Send(kNoSize),
                           S::Receive(), S::Send("227 Entering Passive Mode (127,0,0,1,4)\r\n")},
-                         0, std::nullopt, {"TYPE I", "SIZE remote.bin", "PASV"}},
+                         0, std::nullopt, {"TYPE I", "SIZE remote.bin", "EPSV", "PASV"}},
             DownloadCase{"PassiveNumberAbove255",
                          {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::Send(kNoSize),
                           S::Receive(), S::Send("227 Entering Passive Mode (127,0,0,1,4,256)\r\n")},
-                         0, std::nullopt, {"TYPE I", "SIZE remote.bin", "PASV"}}),
+                         0, std::nullopt, {"TYPE I", "SIZE remote.bin", "EPSV", "PASV"}}),
         testing::Bool()),
     [](const testing::TestParamInfo<std::tuple<DownloadCase, bool>>& info) {
         return std::string(std::get<0>(info.param).name) +

@@ -3,6 +3,7 @@
 #include "local_ftp_server.h"
 
 #include "test_sockets.h"
+#include "transfer/socket_io.h"
 
 #include <windows.h>
 
@@ -45,29 +46,24 @@ bool RunUnix(const std::string& command, DWORD wait)
     return true;
 }
 
-bool Greets(uint16_t port)
+// Whether something at the address and port answers with a greeting line starting "220".
+bool Greets(const std::string& address, uint16_t port)
 {
-    int fd = TestTcpSocket();
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool greeted = false;
-    const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ||
-                           (WSAGetLastError() == WSAEWOULDBLOCK && WaitTestSocket(fd, 5000, true));
+    int fd = ConnectTcp(address.c_str(), port, std::chrono::seconds(5));
+    if (fd < 0) return false;
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
     std::string reply;
     char bytes[3];
-    long count = 0;
-    while (connected && reply.size() < 3 && (count = ReceiveSome(fd, bytes, 3 - reply.size())) > 0)
+    ssize_t count = 0;
+    while (reply.size() < 3 && (count = ReceiveBefore(fd, bytes, 3 - reply.size(), deadline)) > 0)
         reply.append(bytes, static_cast<size_t>(count));
-    greeted = reply == "220";
-    CloseTestSocket(fd);
-    return greeted;
+    CloseSocket(fd);
+    return reply == "220";
 }
 
 }  // namespace
 
-uint16_t FreeLoopbackPort()
+uint16_t FreeLoopbackPort(const std::string&)
 {
     int fd = TestTcpSocket();
     sockaddr_in address{};
@@ -82,10 +78,11 @@ uint16_t FreeLoopbackPort()
     return port;
 }
 
-LocalFtpServer::LocalFtpServer(const std::string& root)
+LocalFtpServer::LocalFtpServer(const std::string& root, std::string address, uint16_t port)
+    : address_(std::move(address))
 {
     for (int attempt = 0; attempt < 5; ++attempt)
-        if (TryStart(root)) return;
+        if (TryStart(root, port)) return;
     throw std::runtime_error("pyftpdlib did not start under wine (is python3-pyftpdlib installed?)");
 }
 
@@ -94,9 +91,9 @@ LocalFtpServer::~LocalFtpServer()
     Stop();
 }
 
-bool LocalFtpServer::TryStart(const std::string& root)
+bool LocalFtpServer::TryStart(const std::string& root, uint16_t chosenPort)
 {
-    port_ = FreeLoopbackPort();
+    port_ = chosenPort != 0 ? chosenPort : FreeLoopbackPort();
     const auto pidFile = std::filesystem::temp_directory_path() / ("krom-ftp-" + std::to_string(std::random_device{}()) + ".pid");
     const std::string unixRoot = UnixPath(root);
     const std::string unixPidFile = UnixPath(pidFile);
@@ -106,7 +103,8 @@ bool LocalFtpServer::TryStart(const std::string& root)
     // stop it (its time limit ran out, it crashed): the server ends itself when the test's own
     // time limit is over.
     const std::string command = "/bin/sh -c \"echo $$ > '" + unixPidFile + "'; exec /usr/bin/timeout " +
-                                std::to_string(KROM_TEST_TIMEOUT_SECONDS) + " /usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p " +
+                                std::to_string(KROM_TEST_TIMEOUT_SECONDS) + " /usr/bin/python3 -m pyftpdlib -i " +
+                                address_ + " -p " +
                                 std::to_string(port_) + " -w -d '" + unixRoot + "' -u " + kUser + " -P " +
                                 kPassword + " >/dev/null 2>&1\"";
     if (!RunUnix(command, 0)) return false;
@@ -116,7 +114,7 @@ bool LocalFtpServer::TryStart(const std::string& root)
             int pid = 0;
             if (in >> pid) pid_ = pid;
         }
-        if (pid_ > 0 && Greets(port_)) {
+        if (pid_ > 0 && Greets(address_, port_)) {
             std::filesystem::remove(pidFile);
             return true;
         }
@@ -133,7 +131,7 @@ void LocalFtpServer::Stop()
     if (pid_ <= 0) return;
     RunUnix("/bin/kill -TERM " + std::to_string(pid_), 5000);
     // Gone when the port no longer greets.
-    for (int wait = 0; wait < 100 && Greets(port_); ++wait)
+    for (int wait = 0; wait < 100 && Greets(address_, port_); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     pid_ = -1;
 }

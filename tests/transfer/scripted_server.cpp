@@ -58,6 +58,9 @@ std::vector<ScriptedServer::Action> LoginScript()
 ScriptedServer::ScriptedServer(std::vector<Action> script, uint16_t preferredDataPort)
     : script_(std::move(script))
 {
+    for (const Action& action : script_)
+        answersExtendedPassive_ |= action.kind == Action::Kind::SendExtendedPassive ||
+                                   action.kind == Action::Kind::OwnExtendedPassive;
     listener_ = ListenOnLoopback(0);
     if (preferredDataPort != 0) dataListener_ = ListenOnLoopback(preferredDataPort);
     if (dataListener_ < 0) dataListener_ = ListenOnLoopback(0);
@@ -123,6 +126,10 @@ bool ScriptedServer::Play(const Action& action)
             std::this_thread::sleep_for(std::chrono::milliseconds(action.milliseconds));
         return false;
     case Action::Kind::SendPassive: SendAll(control_, PassiveReply(action.text)); return true;
+    case Action::Kind::OwnExtendedPassive: return true;
+    case Action::Kind::SendExtendedPassive:
+        SendAll(control_, "229 Entering Extended Passive Mode (|||" + std::to_string(dataPort_) + "|)\r\n");
+        return true;
     case Action::Kind::Receive: return ReceiveLine();
     case Action::Kind::Pause:
         std::this_thread::sleep_for(std::chrono::milliseconds(action.milliseconds));
@@ -188,9 +195,12 @@ bool ScriptedServer::ReceiveLine()
         size_t end = pending_.find("\r\n");
         if (end != std::string::npos) {
             std::lock_guard lock(lock_);
-            commands_.push_back(pending_.substr(0, end));
+            const std::string line = pending_.substr(0, end);
+            commands_.push_back(line);
             pending_.erase(0, end + 2);
-            return true;
+            if (line != "EPSV" || answersExtendedPassive_) return true;
+            SendAll(control_, "502 Command not implemented\r\n");
+            continue;
         }
         if (!WaitReadable(control_)) return false;
         char bytes[512];

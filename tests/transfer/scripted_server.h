@@ -17,7 +17,7 @@ class ScriptedServer {
 public:
     struct Action {
         enum class Kind {
-            Send, Repeat, SendPassive, Receive, Pause, Hold, Reached, AcceptData, SendData, StreamData, DripData, CloseData, ResetData,
+            Send, Repeat, SendPassive, SendExtendedPassive, OwnExtendedPassive, Receive, Pause, Hold, Reached, AcceptData, SendData, StreamData, DripData, CloseData, ResetData,
             NextControl
         };
         Kind kind;
@@ -34,6 +34,12 @@ public:
     // Sends PassiveReply(host): by default the reply names the loopback address the server
     // listens on.
     static Action SendPassive(std::string host = "127,0,0,1") { return {Action::Kind::SendPassive, std::move(host)}; }
+    // Sends "229 Entering Extended Passive Mode (|||port|)" for the passive port. A script
+    // without this action refuses "EPSV" on its own with 502, as a server without it does (the
+    // line is recorded all the same), and goes on with its next action.
+    static Action SendExtendedPassive() { return {Action::Kind::SendExtendedPassive, {}}; }
+    // Does nothing but tell that the script answers "EPSV" itself, as it chooses.
+    static Action OwnExtendedPassive() { return {Action::Kind::OwnExtendedPassive, {}}; }
     // Reads one command line and records it.
     static Action Receive() { return {Action::Kind::Receive, {}}; }
     // Waits a little, so the pieces sent before and after arrive apart.
@@ -92,6 +98,7 @@ private:
     uint16_t port_ = 0;
     uint16_t dataPort_ = 0;
     std::string pending_;
+    bool answersExtendedPassive_ = false;
     std::counting_semaphore<64> release_{0};
     std::counting_semaphore<64> reached_{0};
     std::atomic<bool> stop_{false};

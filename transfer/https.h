@@ -1,0 +1,27 @@
+#pragma once
+// Downloads of one file over HTTPS, for updates from a web host: libcurl on Linux, WinHTTP on
+// Windows, used strictly either way. The server's certificate is always verified against the
+// system's store, TLS is 1.2 or newer, redirects are followed only to https:// and at most 5
+// times, and proxies come from the system (https_proxy and no_proxy on Linux, the system's
+// settings on Windows). Only a 200 reply is a file.
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "transfer/ftp.h"
+
+enum class HttpsEnd {
+    complete,
+    failed,
+    untrusted,  // the server's certificate did not verify: no byte of the reply was taken
+    stopped,
+};
+
+// Fetches url into target.file (from its offset on) within target's limits, as an FTP download
+// does: a file with more bytes than sizeLimit fails (one whose Content-Length says so fails
+// before its body), or with keepHead ends complete with its first sizeLimit bytes; a reply cut
+// short of its Content-Length fails; a transfer that brings less than 1 KiB a second over 30
+// seconds fails. `received` counts the bytes written so far. Raising `stop` from another thread
+// ends the transfer within some 50 ms. Blocking: runs in the caller's thread.
+HttpsEnd HttpsDownload(const std::string& url, const DownloadTarget& target, std::atomic<int64_t>& received,
+                       const std::atomic<bool>& stop);
