@@ -25,6 +25,8 @@ TEXT
 }
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
+# Paths under the clone reach ccache relative to it, so every clone on a machine shares the cache.
+export CCACHE_BASEDIR="$PWD"
 
 # Debian 12 packages, by what needs them. Building and running the game and the launcher:
 buildPackages=(
