@@ -4,17 +4,12 @@
 #include "media/dialog_window.h"
 #include "media/layer_state.h"
 #include "media/message_window.h"
-#include "media/testing.h"
+#include "media/message_box_record.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-// The record of the boxes shown, for tests: the last 64 at most, since the game shows a box or
-// two per run.
-constexpr std::size_t kShownKept = 64;
-std::vector<MessageBoxRecord> shown;
-void (*observer)(const MessageBoxRecord&) = nullptr;
 
 // Without a real display a box would wait for a click nobody can make.
 bool Headless()
@@ -37,28 +32,11 @@ bool ShowSdlBox(Uint32 icon, const std::string& title, const std::string& text)
 
 void messageBox(std::string_view title, std::string_view text)
 {
-    if (shown.size() >= kShownKept) shown.erase(shown.begin());
-    shown.push_back(MessageBoxRecord{std::string(title), std::string(text)});
-    if (observer != nullptr) observer(shown.back());
+    RecordMessageBox(title, text);
     if (Headless()) return;
     const std::string utf8Title = Cp1252ToUtf8(title);
     const std::string utf8Text = Cp1252ToUtf8(text);
     const Uint32 icon = title == "Fehler" ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
     const ScreenInputPause pause;
     if (!ShowSdlBox(icon, utf8Title, utf8Text)) ShowMessageWindow(utf8Title, utf8Text);
-}
-
-std::vector<MessageBoxRecord> messageBoxesShown()
-{
-    return shown;
-}
-
-void messageBoxesClear()
-{
-    shown.clear();
-}
-
-void messageBoxesObserve(void (*newObserver)(const MessageBoxRecord& box))
-{
-    observer = newObserver;
 }
