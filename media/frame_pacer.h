@@ -14,8 +14,16 @@ public:
     void Wait();
 
 private:
-    std::chrono::steady_clock::time_point next_{};
-    std::chrono::steady_clock::time_point lastReturn_{};  // the frame's work began here
+    using SteadyClock = std::chrono::steady_clock;
+    static constexpr auto kFrame = std::chrono::nanoseconds(1'000'000'000 / 60);
+
+    // The platform's part (desktop/ or web/frame_slot.cpp): how the first frame after a start or
+    // a stall sets the pace, and how a wait reaches the next slot.
+    void StartAfresh(SteadyClock::time_point now);
+    void WaitForSlot();
+
+    SteadyClock::time_point next_{};
+    SteadyClock::time_point lastReturn_{};  // the frame's work began here
     WakeMargin wakeMargin_;
     bool started_ = false;
     int manualFrame_ = 0;

@@ -1,6 +1,6 @@
 #include "media/sleep_until.h"
 
-#include "media/cooperative_workers.h"
+#include "media/web/cooperative_workers.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "media/desktop_dpi.h"
+#include "media/desktop/desktop_dpi.h"
 
 #include <SDL.h>
 

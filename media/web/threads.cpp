@@ -1,7 +1,7 @@
 #include "media/threads.h"
 
 #include "media/clock_control.h"
-#include "media/cooperative_workers.h"
+#include "media/web/cooperative_workers.h"
 #include "media/layer_state.h"
 
 #include <emscripten/fiber.h>

@@ -3,7 +3,7 @@
 #include "common/cp1252.h"
 #include "media/dialog_window.h"
 #include "media/layer_state.h"
-#include "media/message_window.h"
+#include "media/desktop/message_window.h"
 #include "media/message_box_record.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "media/dialog_window.h"
 
-#include "media/desktop_dpi.h"
+#include "media/desktop/desktop_dpi.h"
 #include "media/desktop_identity.h"
 #include "media/font_lookup.h"
 #include "media/layer_state.h"

@@ -1,4 +1,4 @@
-#include "media/message_window.h"
+#include "media/desktop/message_window.h"
 
 #include "media/dialog_window.h"
 #include "media/message_layout.h"
