@@ -47,10 +47,10 @@ roots=()
 Release() {
   local root=$1 proc mount
   for proc in /proc/[0-9]*; do
-    [ "$(readlink "$proc/root" 2>/dev/null)" = "$root" ] && kill -KILL "${proc#/proc/}" 2>/dev/null
+    if [ "$(readlink "$proc/root" 2>/dev/null)" = "$root" ]; then kill -KILL "${proc#/proc/}" 2>/dev/null || true; fi
   done
   sleep 0.5
-  findmnt -rn -o TARGET | grep -F "$root/" | sort -r | while read -r mount; do umount -l "$mount"; done
+  for mount in $(findmnt -rn -o TARGET | grep -F "$root/" | sort -r); do umount -l "$mount"; done
 }
 # Removes ROOT, never across a mount (--one-file-system), and only once nothing is mounted in it.
 Remove() {
@@ -95,15 +95,19 @@ Stamp() {
   while IFS= read -r line; do printf '%5d %s\n' $((SECONDS - start)) "$line"; done
 }
 
+# The last line of a log that is not a build step, without its time.
+LastLine() {
+  { grep -v '^ *[0-9]* \[' "$1" || true; } | tail -n 1 | sed -E 's/^ *[0-9]+ //'
+}
 Minutes() {
   printf '%d min %02d s' $(($1 / 60)) $(($1 % 60))
 }
 # When a command's log shows its first configure step: the time apt took.
 AptTime() {
   local at
-  at=$(grep -m1 -E '^ *[0-9]+ == (Configuring|Drawing)' "$1" | awk '{print $1}')
-  [ -n "$at" ] && printf 'apt and setup %s; ' "$(Minutes "$at")"
-  grep -E '^ *[0-9]+ Need to get ' "$1" | sed -E 's/^ *[0-9]+ Need to get ([^ ]+ [^ ]+).*/\1 fetched; /' | tr -d '\n'
+  at=$(grep -m1 -E '^ *[0-9]+ == (Configuring|Drawing)' "$1" | awk '{print $1}') || true
+  if [ -n "$at" ]; then printf 'apt and setup %s; ' "$(Minutes "$at")"; fi
+  { grep -E '^ *[0-9]+ Need to get ' "$1" || true; } | sed -E 's/^ *[0-9]+ Need to get ([^ ]+ [^ ]+).*/\1 fetched; /' | tr -d '\n'
 }
 
 table=("| command, first in a pristine root | result | time |" "|---|---|---|")
@@ -152,7 +156,7 @@ RunCommand() {
   if [ $status -eq 0 ] && [ -e "$root/root/krom/$file" ]; then
     result="works: $(AptTime "$log")$file"
   else
-    result="**fails** with status $status: $(grep -v '^ *[0-9]* \[' "$log" | tail -n 1 | sed -E 's/^ *[0-9]+ //') (see $log)"
+    result="**fails** with status $status: $(LastLine "$log") (see $log)"
     failed=1
   fi
   Record "$*" "$result" $took
@@ -172,13 +176,13 @@ RunTest() {
       run "$root" "$log" ./krom.sh test || status=$?
   fi
   local took=$((SECONDS - start))
-  summary=$(grep -E '^ *[0-9]+ [0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1 | sed -E 's/^ *[0-9]+ //')
+  summary=$({ grep -E '^ *[0-9]+ [0-9]+ passed, [0-9]+ failed$' "$log" || true; } | tail -n 1 | sed -E 's/^ *[0-9]+ //')
   # The stages' closing line: "release 563 passed, sanitize ...".
-  stages=$(grep -E '^ *[0-9]+ release ([0-9]+ passed|failed)' "$log" | tail -n 1 | sed -E 's/^ *[0-9]+ //')
+  stages=$({ grep -E '^ *[0-9]+ release ([0-9]+ passed|failed)' "$log" || true; } | tail -n 1 | sed -E 's/^ *[0-9]+ //')
   if [ $status -eq 0 ]; then
     result="works: ${stages:-$summary}"
   else
-    result="**fails** with status $status: ${stages:-$summary} (see $log)"
+    result="**fails** with status $status: ${stages:-$summary}${stages:+; }$(LastLine "$log") (see $log)"
     failed=1
   fi
   Record "./krom.sh test (after play)" "$result" $took
