@@ -189,7 +189,7 @@ testStages=(
 # for the whole run ("N passed, N failed"); a stage that failed before its tests ran counts as
 # one failure. Returns non-zero when any stage failed.
 RunStages() {
-  local entry name steps log status counts passed failed
+  local entry name steps log status counts passed failed text
   local summary=() failures=() allPassed=0 allFailed=0
   mkdir -p "$logs"
   for entry in "${testStages[@]}"; do
@@ -211,15 +211,16 @@ RunStages() {
     fi
     if [ "$status" -ne 0 ] && [ "$failed" -eq 0 ]; then
       failed=1
-      summary+=("$name failed before its tests ended")
+      text="failed before its tests ended"
     elif [ "$failed" -ne 0 ]; then
-      summary+=("$name $passed passed $failed failed")
+      text="$passed passed $failed failed"
     else
-      summary+=("$name $passed passed")
+      text="$passed passed"
     fi
+    summary+=("$name $text")
     [ "$status" -ne 0 ] && failures+=("$name: see $log")
     allPassed=$((allPassed + passed)) allFailed=$((allFailed + failed))
-    echo "== Stage $name: $passed passed, $failed failed"
+    echo "== Stage $name: $text"
   done
   echo
   (IFS=,; echo "${summary[*]}" | sed 's/,/, /g')
@@ -350,6 +351,10 @@ case "${1:-}" in
     InstallMissing "${packages[@]}"
     Build dist -DKROM_GAME_VERSION="$2"
     . build/dist/build_settings.sh
+    if [ -n "$key" ] && [ -z "$updatePublicKey" ]; then
+      echo "Note: the launcher of build/dist carries no public key, so it installs updates unchecked;" >&2
+      echo "give it yours with: cmake --preset dist -DKROM_UPDATE_PUBLIC_KEY=<the 64 digits>" >&2
+    fi
     Step "Making the update folder and the package of version $2"
     packaging/release.sh build/dist build/dist "$2" "$updatePublicKey" ${key:+"$key"}
     ;;
