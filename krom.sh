@@ -110,7 +110,7 @@ InstallMissing() {
   local status=0
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}" 2>&1 |
     tee "$logs/apt-install.log" |
-    grep --line-buffered -E '^(E: |[0-9]+ upgraded, |Need to get |After this operation)' || status=${PIPESTATUS[0]}
+    grep --line-buffered -E '^(E: |Err:|dpkg: error|[0-9]+ upgraded, |Need to get |After this operation)' || status=${PIPESTATUS[0]}
   if [ "$status" -ne 0 ]; then
     echo "apt-get install failed; its whole output is in $logs/apt-install.log" >&2
     exit "$status"
