@@ -51,7 +51,7 @@ Unpack() {
     for input in "${inputs[@]}"; do [ "$stamp" -nt "$input" ] || fresh=0; done
     if [ $fresh -eq 1 ]; then libraryNumber=$((libraryNumber + 1)); return 1; fi
   fi
-  libraryNumber=$((libraryNumber + 1))
+  libraryNumber=$((libraryNumber + 1)) libraryStart=$SECONDS
   echo "$name for the browser $libraryNumber/$libraryCount: building (its output: $work/$name.log)"
   Verify "$archive"
   for patch in "$@"; do Verify "patches/$patch"; done
@@ -62,6 +62,11 @@ Unpack() {
     patch -d "$work/$name" -p1 --quiet --forward <"$archives/patches/$patch" || {
       echo "$patch does not apply to $archive" >&2; exit 1; }
   done
+}
+
+# Says that library NAME is built, and how long it took.
+Built() {
+  echo "$1 for the browser $libraryNumber/$libraryCount: built in $((SECONDS - libraryStart)) s"
 }
 
 # CMake build of a library: NAME, then its cache settings.
@@ -75,6 +80,7 @@ CMakeLibrary() {
   Logged "$log" cmake --build "$work/$name/build" -j "$jobs"
   Logged "$log" cmake --install "$work/$name/build"
   touch "$prefix/stamps/$name"
+  Built "$name"
 }
 
 # SDL2: video, audio (Web Audio), events and timers; no threads, joysticks, haptics or sensors.

@@ -50,7 +50,7 @@ Unpack() {
     for input in "${inputs[@]}"; do [ "$stamp" -nt "$input" ] || fresh=0; done
     if [ $fresh -eq 1 ]; then libraryNumber=$((libraryNumber + 1)); return 1; fi
   fi
-  libraryNumber=$((libraryNumber + 1))
+  libraryNumber=$((libraryNumber + 1)) libraryStart=$SECONDS
   echo "$name for Windows $libraryNumber/$libraryCount: building (its output: $work/$name.log)"
   Verify "$archive"
   for patch in "$@"; do Verify "patches/$patch"; done
@@ -61,6 +61,11 @@ Unpack() {
     patch -d "$work/$name" -p1 --quiet --forward <"$here/patches/$patch" || {
       echo "$patch does not apply to $archive" >&2; exit 1; }
   done
+}
+
+# Says that library NAME is built, and how long it took.
+Built() {
+  echo "$1 for Windows $libraryNumber/$libraryCount: built in $((SECONDS - libraryStart)) s"
 }
 
 # CMake build of a library: NAME, then its cache settings.
@@ -75,6 +80,7 @@ CMakeLibrary() {
   Logged "$log" cmake --build "$work/$name/build" -j "$jobs"
   Logged "$log" cmake --install "$work/$name/build"
   touch "$prefix/stamps/$name"
+  Built "$name"
 }
 
 # SDL2: video, audio, events and what they need; no joysticks, haptics or sensors.
@@ -113,4 +119,5 @@ if Unpack libsodium libsodium-1.0.18.tar.xz libsodium-1.0.18-CVE-2025-69277.patc
   Logged "$log" make install
   cd "$here"
   touch "$prefix/stamps/libsodium"
+  Built libsodium
 fi
