@@ -2,8 +2,8 @@
 # Runs krom.sh's commands each first on a machine of its own, as a newcomer's server or a maker's
 # build machine is: a pristine Debian 12 root (mmdebstrap: apt, git and ca-certificates alone),
 # entered as root without a locale, into which this repository's checked-out commit is cloned.
-# Prints a table of each command's result and time. Run it before a release; it takes about an
-# hour for every command, the test command most of it.
+# Prints a table of each command's result and time. Run it before a release; each command
+# takes minutes, the test command the longest.
 #
 #   tools/fresh_machine.sh [COMMAND...]
 #
