@@ -102,10 +102,11 @@ LastLine() {
 Minutes() {
   printf '%d min %02d s' $(($1 / 60)) $(($1 % 60))
 }
-# When a command's log shows its first configure step: the time apt took.
+# When a command's log shows the step after installing the packages: the time apt took.
 AptTime() {
-  local at
-  at=$(grep -m1 -E '^ *[0-9]+ == (Configuring|Drawing)' "$1" | awk '{print $1}') || true
+  local steps at=""
+  steps=$(grep -E '^ *[0-9]+ == ' "$1" | head -n 2) || true
+  if grep -q "== Installing" <<<"$steps"; then at=$(sed -n 2p <<<"$steps" | awk '{print $1}'); fi
   if [ -n "$at" ]; then printf 'apt and setup %s; ' "$(Minutes "$at")"; fi
   { grep -E '^ *[0-9]+ Need to get ' "$1" || true; } | sed -E 's/^ *[0-9]+ Need to get ([^ ]+ [^ ]+).*/\1 fetched; /' | tr -d '\n'
 }
