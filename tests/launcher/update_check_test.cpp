@@ -381,6 +381,21 @@ TEST_F(RealUpdateServer, FullDiskKeepsTheOldProgram)
     EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
 }
 
+// A launcher whose built-in addresses cannot be read asks no source at all: not the FTP update
+// server either, which here would install anything it offers.
+TEST_F(RealUpdateServer, UnreadableBuiltInAddressesAskNoServer)
+{
+    Serve("6", "program from a server that was never meant");
+    Installed("5");
+    UpdaterDependencies dependencies = TestDependencies(boxes, progress);
+    dependencies.mirrorsUnreadable = true;
+    EXPECT_EQ(RunUpdateCheck(state, dependencies), UpdateResult::silent);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(FileBytes(gameProgramName), oldProgram);
+    EXPECT_EQ(FileBytes(localVersionFileName), "5");
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, gameProgramName}));
+}
+
 TEST_F(UpdateCheck, UnreachableServerIsSilent)
 {
     ftpUsePortForTesting(FreeLoopbackPort()); // nothing listens there

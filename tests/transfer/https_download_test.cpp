@@ -75,7 +75,15 @@ TEST_F(HttpsDownloadTest, RepliesAndLimits)
     LocalHttpsServer server(certificates, root.path().string());
     const ReplyCase cases[] = {
         {"whole, with its length", "{}", {}, HttpsEnd::complete, kFile},
-        {"whole, no length, closed at the end", R"({"nolength": true})", {}, HttpsEnd::complete, kFile},
+        // Without a length or chunks only TLS's own close says the body is whole: a bare TCP
+        // close, which anyone on the path can make, fails even after every byte.
+        {"no length, closed properly", R"({"nolength": true, "tlsclose": true})", {}, HttpsEnd::complete, kFile},
+        {"no length, bare close at the end", R"({"nolength": true})", {}, HttpsEnd::failed, std::nullopt},
+        {"no length, bare close half-way", R"({"nolength": true, "cut": 100000})", {}, HttpsEnd::failed,
+         std::nullopt},
+        {"no length, one byte, bare close", R"({"nolength": true, "cut": 1})", {}, HttpsEnd::failed, std::nullopt},
+        {"chunked, whole", R"({"chunked": true})", {}, HttpsEnd::complete, kFile},
+        {"chunked, cut by a bare close", R"({"chunked": true, "cut": 100000})", {}, HttpsEnd::failed, std::nullopt},
         {"cut short of its Content-Length", R"({"cut": 100000})", {}, HttpsEnd::failed, std::nullopt},
         // HTTP frames the body by its length: what comes beyond it is not the file's.
         {"longer than announced", R"({"extra": 5000})", {}, HttpsEnd::complete, kFile},
