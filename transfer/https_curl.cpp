@@ -103,8 +103,8 @@ bool BodyEndKnown(CURL* easy, const Sink& sink)
     if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced >= 0)
         return true;
     if (sink.chunked) return true;
-    if (curl_easy_getinfo(easy, CURLINFO_HTTP_VERSION, &version) == CURLE_OK && version != CURL_HTTP_VERSION_1_0 &&
-        version != CURL_HTTP_VERSION_1_1)
+    if (curl_easy_getinfo(easy, CURLINFO_HTTP_VERSION, &version) == CURLE_OK &&
+        (version == CURL_HTTP_VERSION_2_0 || version == CURL_HTTP_VERSION_3))
         return true;
     return sink.closedProperly != nullptr && sink.closedProperly == sink.bodyConnection;
 }
