@@ -99,9 +99,9 @@ bool Commit(int fd, const std::string& temporaryPath, const std::string& path, u
     struct stat old;
     mode_t mode = 0;
     if (::lstat(path.c_str(), &old) == 0) {
-        // A link (or anything but a file) at the destination is refused: its target's mode and
-        // owner are not this file's, and nothing here goes through a link.
-        if (!S_ISREG(old.st_mode)) {
+        // A link at the destination is refused: its target's mode and owner are not this
+        // file's, and nothing here goes through a link.
+        if (S_ISLNK(old.st_mode)) {
             errno = ELOOP;
             return false;
         }
@@ -224,7 +224,8 @@ bool SyncTemporary(const HeldTemporary& temporary)
 FileAtName WhatIsAt(std::string_view name)
 {
     struct stat info;
-    if (::lstat(MapPath(name).c_str(), &info) != 0) return FileAtName::none;  // a link is "other"
+    if (::lstat(MapPath(name).c_str(), &info) != 0) return FileAtName::none;
+    if (S_ISLNK(info.st_mode)) return FileAtName::link;
     return S_ISREG(info.st_mode) ? FileAtName::regular : FileAtName::other;
 }
 

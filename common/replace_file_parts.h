@@ -6,9 +6,9 @@
 
 #include <string_view>
 
-// What is at a name now; a link of any kind (a symlink, a reparse point) is "other", never what
+// What is at a name now; a link of any kind (a symlink, a reparse point) is a link, never what
 // it points at.
-enum class FileAtName { none, regular, other };
+enum class FileAtName { none, regular, link, other };
 FileAtName WhatIsAt(std::string_view name);
 
 // Whether the file at `name` exists and this process may not write it (its mode, attributes or

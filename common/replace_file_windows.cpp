@@ -99,8 +99,12 @@ bool Commit(int fd, const std::wstring& temporaryPath, const std::wstring& path)
 {
     if (!FlushFileBuffers(HandleOf(fd))) return false;
     const DWORD old = GetFileAttributesW(path.c_str());
-    // A folder, or a link of any kind (a symlink, a junction: a reparse point), is not replaced.
-    if (old != INVALID_FILE_ATTRIBUTES && (old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    // Nor is a link of any kind (a symlink, a junction: a reparse point) replaced.
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         SetLastError(ERROR_CANT_ACCESS_FILE);
         return false;
     }
@@ -228,8 +232,8 @@ FileAtName WhatIsAt(std::string_view name)
 {
     const DWORD attributes = GetFileAttributesW(Wide(name).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return FileAtName::none;
-    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ? FileAtName::other
-                                                                                         : FileAtName::regular;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return FileAtName::link;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileAtName::other : FileAtName::regular;
 }
 
 bool MayNotWrite(std::string_view name)
