@@ -9,12 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cwctype>
 #include <condition_variable>
 #include <limits>
 #include <mutex>
 #include <optional>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -121,19 +119,6 @@ std::optional<int64_t> ContentLength(HINTERNET request)
     return value;
 }
 
-// Whether the reply's body comes in chunks, whose last one WinHTTP waits for.
-bool Chunked(HINTERNET request)
-{
-    wchar_t text[128] = {};
-    DWORD size = sizeof text;
-    if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_TRANSFER_ENCODING, WINHTTP_HEADER_NAME_BY_INDEX, text, &size,
-                             WINHTTP_NO_HEADER_INDEX))
-        return false;
-    std::wstring value(text);
-    for (wchar_t& c : value) c = static_cast<wchar_t>(towlower(c));
-    return value.find(L"chunked") != std::wstring::npos;
-}
-
 }  // namespace
 
 HttpsEnd HttpsDownload(const std::string& url, const DownloadTarget& target, std::atomic<int64_t>& received,
@@ -198,7 +183,6 @@ HttpsEnd HttpsDownload(const std::string& url, const DownloadTarget& target, std
             DWORD status = 0;
             DWORD size = sizeof status;
             const auto announced = ContentLength(active);
-            const bool chunked = Chunked(active);
             if (!WinHttpQueryHeaders(active, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                                      WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX) ||
                 status != 200 || (announced && *announced > whole)) {
@@ -218,12 +202,11 @@ HttpsEnd HttpsDownload(const std::string& url, const DownloadTarget& target, std
                         break;
                     }
                     if (count == 0) {
-                        // Complete only when the body's end is known: every announced byte, or
-                        // the last chunk. A body that ends with the connection is never whole
-                        // here: WinHTTP ends it alike for TLS's close_notify and for a bare TCP
-                        // close, which anyone on the path can make.
-                        end = (announced && total == *announced) || (!announced && chunked) ? HttpsEnd::complete
-                                                                                            : HttpsEnd::failed;
+                        // Complete only with every announced byte. WinHTTP ends a body without a
+                        // length alike for TLS's close_notify and for a bare TCP close, which
+                        // anyone on the path can make, and (under wine, at least) a chunked body
+                        // cut by a bare close alike for a whole one: neither is known whole.
+                        end = announced && total == *announced ? HttpsEnd::complete : HttpsEnd::failed;
                         break;
                     }
                     const int64_t kept = std::min<int64_t>(count, head - total);

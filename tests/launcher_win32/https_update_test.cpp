@@ -42,7 +42,11 @@ TEST(WindowsHttpsUpdate, AWholeUpdateAndWhatIsRefused)
         UpdateResult result;
     } cases[] = {
         {"a whole program with its length", "server", "{}", UpdateResult::replaced},
-        {"a whole program in chunks", "server", R"({"/krom/KROM.exe": {"chunked": true}})", UpdateResult::replaced},
+        // WinHTTP (under wine) ends a chunked body cut by a bare close as it ends a whole one:
+        // only a length tells a whole program here.
+        {"a program in chunks", "server", R"({"/krom/KROM.exe": {"chunked": true}})", UpdateResult::failed},
+        {"a program in chunks, cut", "server", R"({"/krom/KROM.exe": {"chunked": true, "cut": 100000}})",
+         UpdateResult::failed},
         {"no length, cut by a bare close", "server", R"({"/krom/KROM.exe": {"nolength": true, "cut": 100000}})",
          UpdateResult::failed},
         {"no length, closed properly", "server", R"({"/krom/KROM.exe": {"nolength": true, "tlsclose": true}})",

@@ -30,13 +30,16 @@ TrustedAuthority::TrustedAuthority(const std::string& pemFile)
         throw std::runtime_error("the test's authority could not be added to the ROOT store (error " +
                                  std::to_string(error) + ")");
     }
+    // Written to the registry now, for the chain checks that open the store anew.
+    CertControlStore(store, 0, CERT_STORE_CTRL_COMMIT, nullptr);
     store_ = store;
     added_ = added;
 }
 
 TrustedAuthority::~TrustedAuthority()
 {
-    // Deleting frees the certificate's context too.
+    // Deleting frees the certificate's context too; the commit takes it out of the registry.
     CertDeleteCertificateFromStore(static_cast<PCCERT_CONTEXT>(added_));
+    CertControlStore(static_cast<HCERTSTORE>(store_), 0, CERT_STORE_CTRL_COMMIT, nullptr);
     CertCloseStore(static_cast<HCERTSTORE>(store_), 0);
 }
