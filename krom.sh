@@ -6,9 +6,10 @@ Usage() {
 usage: ./krom.sh COMMAND
   play [--xvfb]     build the game and the launcher into build/play/krom and start the launcher
                     there; with --xvfb on a virtual X display of its own (no desktop needed)
-  test              build (release and sanitized) and run every test, then the browser build
-                    and its test in headless Chromium, then build for Windows and run its tests
-                    under wine; every stage runs, each one's output is kept in build/logs/
+  test              fuzz each fuzz target briefly, build (release and sanitized) and run every
+                    test, then the browser build and its test in headless Chromium, then build
+                    for Windows and run its tests under wine; every stage runs, each one's
+                    output is kept in build/logs/
   windows           build the Windows game folder build/windows/krom/, its zip
                     build/windows/krom-windows.zip and the installer build/windows/KROM-Setup.exe
   web               build the browser build's page into build/web/ (index.html, KROM.js,
@@ -36,15 +37,17 @@ buildPackages=(
   build-essential cmake ninja-build pkg-config ccache dpkg-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-wayland
-  libfontconfig-dev libsodium-dev libx11-dev libcurl4-openssl-dev ca-certificates
+  libfontconfig-dev libsodium-dev libx11-dev libcurl4-openssl-dev libssl-dev ca-certificates
 )
 # The tests and benchmarks of the Linux builds: test libraries, a real FTP server, openssl for
 # the HTTPS tests' certificates, sox for sounds, an X server and a Wayland compositor for the
-# display tests (XTEST for the start-up benchmark's key), and the package checks.
+# display tests (XTEST for the start-up benchmark's key; xrdb for the desktop's text
+# resolution; the X core fonts, which SDL's own X11 message box draws with, as a desktop has
+# them), and the package checks.
 testPackages=(
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
   python3 python3-pyftpdlib curl sox openssl
-  xvfb xauth xdotool x11-utils imagemagick weston
+  xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base imagemagick weston
   lintian desktop-file-utils appstream
 )
 # The Windows build and its tests under wine.
@@ -83,7 +86,7 @@ PackagesOf() {
   case $1 in
     play) printf '%s\n' "${buildPackages[@]}" xvfb xauth ;;
     test) printf '%s\n' "${buildPackages[@]}" "${testPackages[@]}" "${windowsPackages[@]}" "${webPackages[@]}" \
-            "${webTestPackages[@]}" ;;
+            "${webTestPackages[@]}" "${fuzzPackages[@]}" ;;
     windows) printf '%s\n' "${buildPackages[@]}" "${windowsPackages[@]}" ;;
     web) printf '%s\n' "${buildPackages[@]}" "${webPackages[@]}" ;;
     fuzz) printf '%s\n' "${buildPackages[@]}" "${fuzzPackages[@]}" ;;
@@ -178,6 +181,7 @@ RunWindowsTests() {
 # The test command's stages, in order, one line each: its name, then what builds it and runs its
 # tests. Each runs even when one before it failed.
 testStages=(
+  "fuzz      Build fuzz; ctest --preset fuzz"
   "release   Build release; RunTests release"
   "sanitize  Build sanitize; RunTests sanitize"
   "web       BuildWeb; RunTests web"
