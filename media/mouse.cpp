@@ -152,9 +152,8 @@ int32_t mouseRead()
     }
     if (acquire == 1) {
         // Raw motion with a hidden, confined pointer; fails harmlessly where unsupported. Where
-        // the pointer follows positions (a page), the game draws its own over a hidden one.
-        if (PointerFollowsPosition()) SDL_ShowCursor(SDL_DISABLE);
-        else SDL_SetRelativeMouseMode(SDL_TRUE);
+        // the pointer follows positions (a page) it stays free, hidden over the screen.
+        if (!PointerFollowsPosition()) SDL_SetRelativeMouseMode(SDL_TRUE);
         acquire = 2;
         sumX = sumY = sumWheel = 0;
         placed = fingerDown = false;
