@@ -234,7 +234,9 @@ class Bidi(ActionDriver):
                 entry = message["params"]
                 self.console.append(f"{entry.get('level')}: {entry.get('text')}")
                 if entry.get("level") == "error":
-                    self.errors.append(entry.get("text", ""))
+                    frames = (entry.get("stackTrace") or {}).get("callFrames", [])[:3]
+                    self.errors.append(entry.get("text", "") + "".join(
+                        f" at {f.get('functionName')} ({f.get('url', '').split('/')[-1]}:{f.get('lineNumber')})" for f in frames))
 
     def evaluate(self, expression):
         result = self.call("script.evaluate", expression=expression, target={"context": self.context},
@@ -251,7 +253,7 @@ class Bidi(ActionDriver):
         self.call("browsingContext.navigate", context=self.context, url=url, wait="none")
 
     def reload(self):
-        self.call("browsingContext.reload", context=self.context, ignoreCache=True, wait="none")
+        self.call("browsingContext.reload", context=self.context, wait="none")
 
     def set_viewport(self, width, height, mobile=False, touch=False):
         self.call("browsingContext.setViewport", context=self.context, viewport={"width": width, "height": height})
@@ -446,6 +448,9 @@ def start_game(page, title, load_start, name="Tester", offered="Unknown", via="m
     page.type_text(name)
     page.key("Enter", "Enter", 13, hold=0.05, text="\r")
     page.wait_for(BOX_CLOSED, "the name question to close")
+    if via == "mouse":
+        # The game's pointer is where the mouse is: where the desktop's starts, in the top left.
+        page.mouse("mouseMoved", *on_page(page, 0, 0))
     end = time.monotonic() + 60
     shown = None
     while time.monotonic() < end:
@@ -612,6 +617,7 @@ def start_webkit(driver, work):
     if not display:
         raise Fail("Xvfb did not start")
     port = free_port()
+    driver = shutil.which(driver) or driver
     browser = os.path.join(os.path.dirname(os.path.realpath(driver)), "..", "lib", "x86_64-linux-gnu",
                            "webkit2gtk-4.1", "MiniBrowser")
     env = {**os.environ, "DISPLAY": ":" + display, "HOME": work}
