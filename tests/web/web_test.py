@@ -112,7 +112,6 @@ class DevTools:
 
     # What every engine's driver offers (see Bidi and WebDriver below).
     name = "Chromium"
-    touch = True
 
     def type_text(self, text):
         self.call("Input.insertText", text=text)
@@ -154,7 +153,6 @@ WEBDRIVER_KEYS = {"Enter": "\ue007", "Escape": "\ue00c"}
 class ActionDriver:
     """What Firefox's WebDriver BiDi and WebKit's W3C WebDriver share: values come back through
     JSON, input goes as actions whose state (a held button) lasts from one call to the next."""
-    touch = False
 
     def __init__(self):
         self.errors = []
@@ -194,6 +192,17 @@ class ActionDriver:
         for c in text:
             steps += [{"type": "keyDown", "value": c}, {"type": "keyUp", "value": c}]
         self.actions([{"type": "key", "id": "keys", "actions": steps}])
+
+    def touch_point(self, kind, x, y):
+        step = {"touchStart": "pointerDown", "touchEnd": "pointerUp"}.get(kind)
+        move = {"type": "pointerMove", "x": int(x), "y": int(y), "origin": "viewport", "duration": 0}
+        steps = [move] if step is None else [move, {"type": step, "button": 0}]
+        self.actions([{"type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"}, "actions": steps}])
+
+    def tap(self, x, y, hold=0.1):
+        self.touch_point("touchStart", x, y)
+        time.sleep(hold)
+        self.touch_point("touchEnd", x, y)
 
     def watch_errors(self):
         """Page errors from now on, for an engine whose driver does not report them itself."""
@@ -672,14 +681,17 @@ def main_path(page, url, title, measure=None):
         raise Fail(f"after the game the panel shows {shown!r}")
     print(f"{page.name}: game over; the panel shows the record ({len(record)} bytes stored)")
 
-    # Another game without a reload: the name question offers the saved name; Escape stores nothing.
-    start_game(page, title, time.monotonic(), offered="Tester")
-    start_round(page, title)
+    # Another game without a reload: the name question offers the saved name; Escape stores
+    # nothing. Firefox emulates touch from its driver's actions: that game starts by taps
+    # (Chromium's touch has its own path; WebKit's driver makes a touch a mouse).
+    via = "touch" if isinstance(page, Bidi) else "mouse"
+    start_game(page, title, time.monotonic(), offered="Tester", via=via)
+    start_round(page, title, via=via)
     page.key("Escape", "Escape", 27)
     page.wait_for(READY, "Escape to end the game and show the panel")
     if page.js(STORED_RECORD) != record:
         raise Fail("ending with Escape changed the record")
-    print(f"{page.name}: another game without a reload, ended with Escape; the record is unchanged")
+    print(f"{page.name}: another game without a reload, started by {via}, ended with Escape; the record is unchanged")
 
     page.reload()
     page.wait_for(READY, "the reloaded page")
