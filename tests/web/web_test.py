@@ -13,8 +13,8 @@ also plays by touch on a phone's screen (844 x 390, touch emulated), enters and 
 screen, and shows which screen the page picks for two window sizes. No console error may appear
 on the way (in WebKit only those after the page loaded can be seen).
 
-With --measure it also prints what the README states: the page's weight, the time from load to
-the title menu, and the tab's processor time in the title menu and in a round (Chromium).
+With --measure it also prints what docs/players.md states: the page's weight, the time from load
+to the title menu, and the tab's processor time in the title menu and in a round (Chromium).
 """
 import argparse
 import base64
