@@ -9,8 +9,9 @@ build's first title frame), a round started by a click on the game's start butto
 the enemies overrunning the camp, the game-over box, the panel again with the record and the
 saved name, another game without a reload (the name question offers the saved name) ended with
 Escape, which stores nothing; then after a reload the panel shows the stored record. Chromium
-also plays by touch on a phone's screen (844 x 390, touch emulated), enters and leaves full
-screen, and shows which screen the page picks for two window sizes. No console error may appear
+and WebKit enter and leave full screen by the page's button (headless Firefox has none).
+Chromium also plays by touch on a phone's screen (844 x 390, touch emulated) and shows which
+screen the page picks for three window sizes. No console error may appear
 on the way (in WebKit only those after the page loaded can be seen).
 
 With --measure it also prints what docs/players.md states: the page's weight, the time from load
@@ -786,8 +787,10 @@ def run(args, work):
             print(f"tab CPU in the {where}: {100 * tab_cpu(processes[0], 10):.1f} % of a core")
 
         main_path(page, url, title, measure if args.measure else None)
-        if isinstance(page, DevTools):
+        # Headless Firefox does not enter full screen at all.
+        if not isinstance(page, Bidi):
             full_screen(page)
+        if isinstance(page, DevTools):
             screen_choice(page, title)
             touch_path(page, url, title, args.screenshots)
 
