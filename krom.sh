@@ -37,11 +37,13 @@ buildPackages=(
 )
 # The tests and benchmarks of the Linux builds: test libraries, a real FTP server, openssl for
 # the HTTPS tests' certificates, sox for sounds, an X server and a Wayland compositor for the
-# display tests (XTEST for the start-up benchmark's key), and the package checks.
+# display tests (XTEST for the start-up benchmark's key; xrdb for the desktop's text
+# resolution; the X core fonts, which SDL's own X11 message box draws with, as a desktop has
+# them), and the package checks.
 testPackages=(
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
   python3 python3-pyftpdlib curl sox openssl
-  xvfb xauth xdotool x11-utils imagemagick weston
+  xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base imagemagick weston
   lintian desktop-file-utils appstream
 )
 # The Windows build and its tests under wine.
