@@ -33,7 +33,7 @@ buildPackages=(
   build-essential cmake ninja-build pkg-config ccache dpkg-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-wayland
-  libfontconfig-dev libsodium-dev libx11-dev libcurl4-openssl-dev ca-certificates
+  libfontconfig-dev libsodium-dev libx11-dev libcurl4-openssl-dev libssl-dev ca-certificates
 )
 # The tests and benchmarks of the Linux builds: test libraries, a real FTP server, openssl for
 # the HTTPS tests' certificates, sox for sounds, an X server and a Wayland compositor for the
@@ -168,7 +168,8 @@ case "${1:-}" in
     exec ./launcher
     ;;
   test)
-    InstallMissing "${buildPackages[@]}" "${testPackages[@]}" "${windowsPackages[@]}" "${webPackages[@]}"
+    InstallMissing "${buildPackages[@]}" "${testPackages[@]}" "${windowsPackages[@]}" "${webPackages[@]}" "${fuzzPackages[@]}"
+    Build fuzz; ctest --preset fuzz
     Build release
     RunTests release
     Build sanitize
