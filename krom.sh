@@ -54,9 +54,10 @@ testPackages=(
 windowsPackages=(g++-mingw-w64-x86-64-posix wine wine64 googletest nsis imagemagick python3 python3-pyftpdlib
   python3-pefile unzip xvfb xauth xdotool)
 fuzzPackages=(clang libfuzzer-14-dev)
-# The browser build (Emscripten), and its test in headless Chromium.
+# The browser build (Emscripten), and its test in headless Chromium, headless Firefox ESR
+# (WebDriver BiDi) and WebKit (WebKitWebDriver on an Xvfb).
 webPackages=(emscripten)
-webTestPackages=(chromium python3-websocket)
+webTestPackages=(chromium python3-websocket firefox-esr webkit2gtk-driver xvfb)
 packagePackages=(lintian desktop-file-utils appstream)
 
 # What every command writes besides the builds: apt's output, the configure steps, the test
