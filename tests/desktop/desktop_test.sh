@@ -214,9 +214,11 @@ ClassOf() {
     xprop -id "$1" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = //p'
 }
 
-# Runs a program under test, with the sanitized build's preload where there is one.
+# Runs a program under test in the background (`Program PROGRAM... &`), with the sanitized
+# build's preload where there is one; exec makes $! the program itself, so ending it ends the
+# program.
 Program() {
-    LD_PRELOAD=${KROM_SANITIZED_PRELOAD:-} "$@"
+    LD_PRELOAD=${KROM_SANITIZED_PRELOAD:-} exec "$@"
 }
 
 # A folder to run the programs in, with the game's files.
