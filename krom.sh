@@ -49,7 +49,7 @@ windowsPackages=(g++-mingw-w64-x86-64-posix wine wine64 googletest nsis imagemag
   python3-pefile unzip xvfb xauth xdotool)
 fuzzPackages=(clang libfuzzer-14-dev)
 # The browser build (Emscripten) and its test in headless Chromium.
-webPackages=(emscripten chromium python3-websocket)
+webPackages=(emscripten chromium python3-websocket python3-fonttools python3-brotli)
 packagePackages=(lintian desktop-file-utils appstream)
 
 # Installs those of the named packages that are missing.
