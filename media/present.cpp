@@ -197,8 +197,9 @@ void ShowThroughSurface(ScreenState& s, std::vector<PixelRect>& changed)
     if (fit.place.w < 1 || fit.place.h < 1) return;  // a window too small to show anything
     // Scaled, every changed pixel of the screen costs a few of the window: what was drawn again
     // as it was (buttons, labels, the places under them) is worth finding and leaving out. So it
-    // is where SDL emulates the surface: each update draws the whole window through its renderer.
-    if (fit.place.w != s.width || fit.place.h != s.height || s.surfaceOverRenderer) {
+    // is where SDL emulates the surface (each update draws the whole window through its renderer)
+    // and where the window is a page's canvas.
+    if (fit.place.w != s.width || fit.place.h != s.height || s.surfaceOverRenderer || WindowSurfaceComparesFirst()) {
         if (s.repaintAll || s.front.size() != s.back.size()) {
             s.front = s.back;
             s.repaintAll = true;

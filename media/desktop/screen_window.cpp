@@ -25,3 +25,8 @@ void ShowWindowSurface(SDL_Window* window, const SDL_Rect* rects, int count)
     if (rects == nullptr || count <= 0) SDL_UpdateWindowSurface(window);
     else SDL_UpdateWindowSurfaceRects(window, rects, count);
 }
+
+bool WindowSurfaceComparesFirst()
+{
+    return false;
+}

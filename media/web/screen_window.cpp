@@ -71,3 +71,8 @@ void ShowWindowSurface(SDL_Window* window, const SDL_Rect* rects, int count)
     static_assert(sizeof(SDL_Rect) == 4 * sizeof(int), "rectangles are read as four ints by the page");
     CanvasPut(rects != nullptr && count > 0 ? &rects->x : nullptr, rects != nullptr && count > 0 ? count : 0);
 }
+
+bool WindowSurfaceComparesFirst()
+{
+    return true;
+}
