@@ -13,7 +13,6 @@ namespace {
 using namespace palette;
 constexpr int W = 1680, H = 1050;
 constexpr float horizon = 258;  // enemies walk below the top quarter plus 20 pixels (y > 282)
-constexpr float pi = std::numbers::pi_v<float>;
 
 float Smooth(float a, float b, float x)
 {
