@@ -82,9 +82,11 @@
     for (const name of FS.readdir(mediaFolder)) {
       if (name !== '.' && name !== '..') FS.unlink(mediaFolder + '/' + name);
     }
+    const begun = performance.now();
     if (!Module.ccall('kromDrawMedia', 'number', ['string'], ['/krom'])) {
       throw new Error('die Bilder konnten nicht gezeichnet werden');
     }
+    Module.kromDrawnIn = performance.now() - begun;  // for the benchmark
     FS.writeFile(releaseFile, release);
     await new Promise(resolve => FS.syncfs(false, error => {
       if (error) console.warn('KROM: the pictures could not be stored: ' + error);
@@ -94,7 +96,10 @@
 
   const ready = Module.onRuntimeInitialized;
   Module.onRuntimeInitialized = () => {
-    PrepareMedia().then(() => { if (ready) ready(); }, error => {
+    PrepareMedia().then(() => {
+      if (ready) ready();
+      Module.kromReadyAt = performance.now();  // for the benchmark: the cover to click shows
+    }, error => {
       ShowStep('Laden fehlgeschlagen<small>' + String(error).replace(/[<&]/g, '') + '</small>');
       console.error('KROM: ' + error);
     });

@@ -111,8 +111,9 @@ def slow_line(args, work, title, packed):
     process, page, begun = open_page(args, work, "slow-gzip" if packed else "slow-plain", url, (10e6, 40))
     try:
         seconds = web_test.start_game(page, title, begun)
+        ready = page.js("Module.kromReadyAt ?? -1000")
         print(f"first visit on 10 Mbit/s, 40 ms, host {'sending gzip' if packed else 'sending files as they are'}: "
-              f"title frame after {seconds:.2f} s (including the click and the name question) [load {load()}]")
+              f"ready to click after {ready / 1000:.2f} s, title frame after {seconds:.2f} s [load {load()}]")
     finally:
         close(process, page)
         server.shutdown()
@@ -124,24 +125,25 @@ def browser(args, work, title):
     process, page, begun = open_page(args, work, "profile", url)
     try:
         seconds = web_test.start_game(page, title, begun)
-        shown = page.js("Module.kromProgressShown")
-        print(f"first visit, local server: loading bar after {shown:.0f} ms, title frame after {seconds:.2f} s "
+        shown, ready, drawn = page.js("[Module.kromProgressShown, Module.kromReadyAt, Module.kromDrawnIn].map(v => v ?? -1)")
+        print(f"first visit, local server: loading bar after {shown:.0f} ms, pictures drawn in {drawn:.0f} ms, "
+              f"ready to click after {ready / 1000:.2f} s, title frame after {seconds:.2f} s "
               f"(including the click and the name question) [load {load()}]")
         time.sleep(3)
-        frames = page.js("Module._kromPacedFrames()")
+        frames = page.js("Module._kromPacedFrames ? Module._kromPacedFrames() : 0")
         begun = time.monotonic()
         cpu = web_test.tab_cpu(process, args.seconds)
-        fps = (page.js("Module._kromPacedFrames()") - frames) / (time.monotonic() - begun)
+        fps = (page.js("Module._kromPacedFrames ? Module._kromPacedFrames() : 0") - frames) / (time.monotonic() - begun)
         print(f"title menu: Chromium {100 * cpu:.1f} % of one core, {fps:.1f} frames per second [load {load()}]")
         web_test.start_round(page, title)
         time.sleep(2)
-        frames = page.js("Module._kromPacedFrames()")
-        puts = page.js("Module.kromCanvas.puts")
+        frames = page.js("Module._kromPacedFrames ? Module._kromPacedFrames() : 0")
+        puts = page.js("Module.kromCanvas ? Module.kromCanvas.puts : 0")
         begun = time.monotonic()
         cpu = web_test.tab_cpu(process, args.seconds)
         elapsed = time.monotonic() - begun
-        fps = (page.js("Module._kromPacedFrames()") - frames) / elapsed
-        rects = (page.js("Module.kromCanvas.puts") - puts) / elapsed
+        fps = (page.js("Module._kromPacedFrames ? Module._kromPacedFrames() : 0") - frames) / elapsed
+        rects = (page.js("Module.kromCanvas ? Module.kromCanvas.puts : 0") - puts) / elapsed
         print(f"round: Chromium {100 * cpu:.1f} % of one core, {fps:.1f} frames per second, "
               f"{rects:.0f} rectangles put on the canvas per second [load {load()}]")
         page.key("Escape", "Escape", 27)
@@ -149,7 +151,8 @@ def browser(args, work, title):
         begun = time.monotonic()
         page.call("Page.navigate", url=url)
         seconds = web_test.start_game(page, title, begun)
-        print(f"return visit: title frame after {seconds:.2f} s [load {load()}]")
+        ready = page.js("Module.kromReadyAt ?? -1000")
+        print(f"return visit: ready to click after {ready / 1000:.2f} s, title frame after {seconds:.2f} s [load {load()}]")
     finally:
         close(process, page)
         server.shutdown()
@@ -176,7 +179,7 @@ def main():
     parser.add_argument("--no-slow-line", action="store_true")
     args = parser.parse_args()
     title_frame = os.path.join(args.release, "tests", "web", "web_title_frame")
-    if not os.path.isfile(os.path.join(args.site, "service_worker.js")) or not os.path.isfile(title_frame):
+    if not os.path.isfile(os.path.join(args.site, "index.html")) or not os.path.isfile(title_frame):
         print("build the page (./krom.sh web) and the release target web_title_frame first", file=sys.stderr)
         return 1
     print(f"machine: {os.cpu_count()} cores, load {load()}")
