@@ -74,6 +74,32 @@
     try { return FS.readFile(releaseFile, {encoding: 'utf8'}); } catch (error) { return null; }
   }
 
+  function LoadScript(url) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = url;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(url + ' fehlt'));
+      document.body.appendChild(script);
+    });
+  }
+
+  // The media generator (mediagen.js), the desktop's own, draws everything into its memory;
+  // the files then move into the game's folder.
+  async function DrawMedia() {
+    await LoadScript('mediagen.js');
+    const log = [];
+    const generator = await KromMediaGenerator({
+      noInitialRun: true, print: line => log.push(line), printErr: line => log.push(line),
+    });
+    if (generator.callMain(['/drawn']) !== 0) throw new Error(log.join(' ') || 'mediagen');
+    for (const name of generator.FS.readdir('/drawn/files')) {
+      if (name !== '.' && name !== '..') {
+        FS.writeFile(mediaFolder + '/' + name, generator.FS.readFile('/drawn/files/' + name));
+      }
+    }
+  }
+
   // Draws the pictures and sounds unless the storage holds this release's, and keeps them.
   async function PrepareMedia() {
     if (ReadRelease() === release) return;
@@ -83,9 +109,7 @@
       if (name !== '.' && name !== '..') FS.unlink(mediaFolder + '/' + name);
     }
     const begun = performance.now();
-    if (!Module.ccall('kromDrawMedia', 'number', ['string'], ['/krom'])) {
-      throw new Error('die Bilder konnten nicht gezeichnet werden');
-    }
+    await DrawMedia();
     Module.kromDrawnIn = performance.now() - begun;  // for the benchmark
     FS.writeFile(releaseFile, release);
     await new Promise(resolve => FS.syncfs(false, error => {
