@@ -33,15 +33,17 @@ buildPackages=(
   build-essential cmake ninja-build pkg-config ccache dpkg-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-wayland
-  libfontconfig-dev libsodium-dev libx11-dev libcurl4-openssl-dev ca-certificates
+  libfontconfig-dev libsodium-dev libx11-dev libcurl4-openssl-dev libssl-dev ca-certificates
 )
 # The tests and benchmarks of the Linux builds: test libraries, a real FTP server, openssl for
 # the HTTPS tests' certificates, sox for sounds, an X server and a Wayland compositor for the
-# display tests (XTEST for the start-up benchmark's key), and the package checks.
+# display tests (XTEST for the start-up benchmark's key; xrdb for the desktop's text
+# resolution; the X core fonts, which SDL's own X11 message box draws with, as a desktop has
+# them), and the package checks.
 testPackages=(
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
   python3 python3-pyftpdlib curl sox openssl
-  xvfb xauth xdotool x11-utils imagemagick weston
+  xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base imagemagick weston
   lintian desktop-file-utils appstream
 )
 # The Windows build and its tests under wine.
@@ -165,7 +167,8 @@ case "${1:-}" in
     exec ./launcher
     ;;
   test)
-    InstallMissing "${buildPackages[@]}" "${testPackages[@]}" "${windowsPackages[@]}" "${webPackages[@]}"
+    InstallMissing "${buildPackages[@]}" "${testPackages[@]}" "${windowsPackages[@]}" "${webPackages[@]}" "${fuzzPackages[@]}"
+    Build fuzz; ctest --preset fuzz
     Build release
     RunTests release
     Build sanitize

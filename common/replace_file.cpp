@@ -98,7 +98,13 @@ bool Commit(int fd, const std::string& temporaryPath, const std::string& path, u
 {
     struct stat old;
     mode_t mode = 0;
-    if (::stat(path.c_str(), &old) == 0) {
+    if (::lstat(path.c_str(), &old) == 0) {
+        // A link at the destination is refused: its target's mode and owner are not this
+        // file's, and nothing here goes through a link.
+        if (S_ISLNK(old.st_mode)) {
+            errno = ELOOP;
+            return false;
+        }
         mode = old.st_mode & 07777;
         // Owner where permitted, else at least the group; a file the process cannot give away
         // simply becomes its own, as any newly written file would.
@@ -115,13 +121,16 @@ bool Commit(int fd, const std::string& temporaryPath, const std::string& path, u
 }
 
 // Writes the content over the existing regular file at `path` itself, for a folder that allows
-// no new file. Mode and owner stay as they are; a crash meanwhile can leave a torn file.
+// no new file. Mode and owner stay as they are; a crash meanwhile can leave a torn file. Never
+// through a link: a symlink at the name is not opened (O_NOFOLLOW), and a file with a second
+// name (a hard link someone else made, perhaps to a file of the player's elsewhere) is not
+// written, since in a shared folder another user can put either there.
 bool WriteInPlace(const std::string& path, std::string_view content)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info;
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1;
     ok = ok && ::fcntl(fd, F_SETFL, 0) == 0;
     ok = ok && WriteAll(fd, content.data(), content.size());
     ok = ok && ::ftruncate(fd, static_cast<off_t>(content.size())) == 0;
@@ -215,7 +224,8 @@ bool SyncTemporary(const HeldTemporary& temporary)
 FileAtName WhatIsAt(std::string_view name)
 {
     struct stat info;
-    if (::stat(MapPath(name).c_str(), &info) != 0) return FileAtName::none;
+    if (::lstat(MapPath(name).c_str(), &info) != 0) return FileAtName::none;
+    if (S_ISLNK(info.st_mode)) return FileAtName::link;
     return S_ISREG(info.st_mode) ? FileAtName::regular : FileAtName::other;
 }
 

@@ -62,8 +62,9 @@ HeldTemporary CreateTemporaryBeside(std::string_view name);
 HeldTemporary PrepareReplacement(std::string_view name, std::string_view content);
 
 // Moves the finished temporary over `name`: syncs it, gives it the old file's mode and owner (or
-// newFileMode less the umask when `name` does not exist), renames, syncs the folder. On failure
-// removes the temporary and leaves `name` untouched. 1 on success. The temporary is gone after.
+// newFileMode less the umask when `name` does not exist), renames, syncs the folder. A link at
+// `name` is refused. On failure removes the temporary and leaves `name` untouched. 1 on
+// success. The temporary is gone after.
 int32_t CommitTemporary(HeldTemporary temporary, std::string_view name, uint32_t newFileMode);
 
 // How a new content will reach its file: a temporary renamed over it, the file itself written
@@ -74,7 +75,8 @@ struct PlannedReplacement {
     ReplaceRoute route = ReplaceRoute::none;
     HeldTemporary temporary;  // the new content, synced, for ReplaceRoute::rename
 };
-// Prepares the replace of `name` by `content` without changing it yet.
+// Prepares the replace of `name` by `content` without changing it yet; a link at `name` gets no
+// route.
 PlannedReplacement PlanReplacement(std::string_view name, std::string_view content);
 // Carries a plan out: 1 when `name` now holds `content`, else 0 with the old file untouched (but
 // for a write in place that failed half-way, which the folder left as the only way).

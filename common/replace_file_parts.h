@@ -6,8 +6,9 @@
 
 #include <string_view>
 
-// What is at a name now.
-enum class FileAtName { none, regular, other };
+// What is at a name now; a link of any kind (a symlink, a reparse point) is a link, never what
+// it points at.
+enum class FileAtName { none, regular, link, other };
 FileAtName WhatIsAt(std::string_view name);
 
 // Whether the file at `name` exists and this process may not write it (its mode, attributes or
@@ -24,7 +25,8 @@ bool LastFailureWasRefusal();
 bool RenameOverWillBeRefused(std::string_view name);
 
 // Writes `content` over the existing regular file `name` itself, for a folder that allows no
-// rename over it. Mode and owner stay; a crash meanwhile can leave a torn file.
+// rename over it; refuses a link at the name, and a file with more than one name. Mode and
+// owner stay; a crash meanwhile can leave a torn file.
 bool WriteFileInPlace(std::string_view name, std::string_view content);
 
 // A second name for the regular file now at `name` (a hard link under a temporary's name), held

@@ -103,6 +103,11 @@ bool Commit(int fd, const std::wstring& temporaryPath, const std::wstring& path)
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
+    // Nor is a link of any kind (a symlink, a junction: a reparse point) replaced.
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        SetLastError(ERROR_CANT_ACCESS_FILE);
+        return false;
+    }
     if (old != INVALID_FILE_ATTRIBUTES) {
         const DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                                   FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
@@ -112,13 +117,17 @@ bool Commit(int fd, const std::wstring& temporaryPath, const std::wstring& path)
 }
 
 // Writes over the existing file itself, for a folder that allows no new file. A crash meanwhile
-// can leave a torn file.
+// can leave a torn file. Never through a link: the name is opened as itself
+// (FILE_FLAG_OPEN_REPARSE_POINT), and a reparse point, or a file with a second name, is not
+// written.
 bool WriteInPlace(const std::wstring& path, std::string_view content)
 {
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
-    bool ok = GetFileType(file) == FILE_TYPE_DISK;
+    BY_HANDLE_FILE_INFORMATION info{};
+    bool ok = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+              (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 && info.nNumberOfLinks == 1;
     while (ok && !content.empty()) {
         const DWORD part = content.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(content.size());
         DWORD written = 0;
@@ -223,6 +232,7 @@ FileAtName WhatIsAt(std::string_view name)
 {
     const DWORD attributes = GetFileAttributesW(Wide(name).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return FileAtName::none;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return FileAtName::link;
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileAtName::other : FileAtName::regular;
 }
 

@@ -18,7 +18,8 @@
 PlannedReplacement PlanReplacement(std::string_view name, std::string_view content)
 {
     const FileAtName old = WhatIsAt(name);
-    if (MayNotWrite(name)) return {};
+    // A link at the name is never replaced, nor written through.
+    if (old == FileAtName::link || MayNotWrite(name)) return {};
     HeldTemporary temporary = PrepareReplacement(name, content);
     const bool refused = !temporary ? LastFailureWasRefusal() : RenameOverWillBeRefused(name);
     if (temporary && !refused) return {ReplaceRoute::rename, std::move(temporary)};
@@ -72,8 +73,11 @@ int32_t CommitWithCompanion(HeldTemporary file, std::string_view name, uint32_t 
 {
     PlannedReplacement companion = PlanReplacement(companionName, companionContent);
     if (!file || companion.route == ReplaceRoute::none) return 0;
-    // The old file is kept until the companion is in place, to be put back when it can't be.
-    const bool hadOld = WhatIsAt(name) != FileAtName::none;
+    // The old file is kept until the companion is in place, to be put back when it can't be;
+    // a link at its name is neither kept nor replaced.
+    const FileAtName oldFile = WhatIsAt(name);
+    if (oldFile == FileAtName::link) return 0;
+    const bool hadOld = oldFile != FileAtName::none;
     HeldTemporary old = hadOld ? KeepAside(name) : HeldTemporary();
     if (hadOld && !old) return 0;
     if (!CommitTemporary(std::move(file), name, newFileMode)) return 0;

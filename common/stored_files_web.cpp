@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-// The page keeps the player's files in IndexedDB (see web/krom_page.js); the game goes on once
+// The page keeps the player's files in IndexedDB (see web/index.html); the game goes on once
 // the browser has them, so a reload or a closed tab right after never loses a record.
 namespace {
 EM_ASYNC_JS(void, StoreOnPage, (const char* path), {

@@ -1,6 +1,6 @@
 // The extended passive reply parse: whatever the server sends, a port is taken only from a "229"
-// line with "(", three equal delimiters, 1 to 5 digits and the delimiter again, and the
-// digits' value is that port, from 1 to 65535.
+// line with "(", three equal delimiters, 1 to 5 decimal digits (leading zeros among them) and the
+// delimiter again, and the digits' value is that port, from 1 to 65535.
 #include "fuzz/fuzz_target.h"
 #include "transfer/passive.h"
 
@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(line[open + 2] == delimiter && line[open + 3] == delimiter);
     const size_t end = line.find(delimiter, open + 4);
     FUZZ_CHECK(end != std::string::npos && end > open + 4 && end - (open + 4) <= 5);
+    for (size_t at = open + 4; at < end; ++at) FUZZ_CHECK(line[at] >= '0' && line[at] <= '9');
     FUZZ_CHECK(std::stoul(line.substr(open + 4, end - (open + 4))) == port && port != 0);
     return 0;
 }

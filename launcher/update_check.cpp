@@ -146,10 +146,12 @@ Replacement ReplaceGameProgram(Round& round, const std::string& versionText)
 }
 
 // The sources in the order they are tried: the mirrors the launcher was built with, else the
-// update server.
+// update server; none when the built-in addresses could not be read (a build meant for mirrors
+// never falls back to plain FTP).
 std::vector<std::unique_ptr<UpdateSource>> SourcesOf(const UpdaterDependencies& dependencies)
 {
     std::vector<std::unique_ptr<UpdateSource>> sources;
+    if (dependencies.mirrorsUnreadable) return sources;
     for (const UpdateLocation& location : dependencies.mirrors) sources.push_back(MakeMirrorSource(location));
     if (sources.empty()) sources.push_back(MakeUpdateServerSource(dependencies.host));
     return sources;

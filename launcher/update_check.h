@@ -48,6 +48,9 @@ struct UpdaterDependencies {
     // signature from the same one; when one of those fails there, the next is asked from the
     // start. A mirror needs no trust when there is a public key.
     std::vector<UpdateLocation> mirrors;
+    // The built-in addresses could not be read: no source is asked, neither a mirror nor the
+    // update server, and the check ends as when no server can be reached.
+    bool mirrorsUnreadable = false;
     MessageBoxes* boxes = nullptr;
     UpdateProgress* progress = nullptr;
     InstallCheck mayInstall;             // empty: every complete download may be installed

@@ -21,14 +21,19 @@ struct UpdateLocation {
 };
 
 // The location one address names; nothing for anything else than the two forms above (another
-// scheme, no host, a port that is no number from 1 to 65535, a query or fragment, a blank, a
-// control character, or a "%" not followed by two hexadecimal digits).
-std::optional<UpdateLocation> ParseUpdateLocation(std::string_view address);
+// scheme, no host, a host name of other characters than letters, digits, "-", "_" and "." or
+// longer than DNS allows, a port that is no number from 1 to 65535, a user in an https://
+// address, a query or fragment, a blank, a control character, a byte that is no ASCII, a
+// character that must be escaped, or a "%" not followed by two hexadecimal digits), and then
+// `reason` (when given) says why, quoting the address. The build checks KROM_UPDATE_URL with
+// this same parser (update_url_check.cpp), so a launcher never holds a list it refuses.
+std::optional<UpdateLocation> ParseUpdateLocation(std::string_view address, std::string* reason = nullptr);
 // Every address of a blank-separated list, in order; nothing when one of them is no location.
-std::optional<std::vector<UpdateLocation>> ParseUpdateLocations(std::string_view addresses);
+std::optional<std::vector<UpdateLocation>> ParseUpdateLocations(std::string_view addresses,
+                                                                std::string* reason = nullptr);
 // The address of one file under an HTTPS location.
 std::string FileAddress(const UpdateLocation& location, std::string_view fileName);
 
-// The locations this launcher was built with (KROM_UPDATE_URL, checked when it was built); none
-// when it was built without.
-std::vector<UpdateLocation> BuiltInUpdateLocations();
+// The locations this launcher was built with (KROM_UPDATE_URL), none when it was built without;
+// nothing when the list cannot be read, and then no source may be asked.
+std::optional<std::vector<UpdateLocation>> BuiltInUpdateLocations();

@@ -1,5 +1,5 @@
 #pragma once
-// The layer's own small modal windows (the name dialog, the message box where SDL's own fails):
+// The layer's own small modal windows (the name dialog, the message boxes outside Windows):
 // a window with a renderer, drawn in the layer's font in the grey look of a system dialog.
 #include "media/sdl_handles.h"
 

@@ -19,8 +19,11 @@ enum class HttpsEnd {
 
 // Fetches url into target.file (from its offset on) within target's limits, as an FTP download
 // does: a file with more bytes than sizeLimit fails (one whose Content-Length says so fails
-// before its body), or with keepHead ends complete with its first sizeLimit bytes; a reply cut
-// short of its Content-Length fails; a transfer that brings less than 1 KiB a second over 30
+// before its body), or with keepHead ends complete with its first sizeLimit bytes. A body is
+// whole only when its end is known: its Content-Length reached, its last chunk, or (for a body
+// that ends with the connection) TLS's close_notify; one cut short, or ended by a bare TCP
+// close, fails. WinHTTP tells neither close_notify from a bare close nor (under wine) a chunked
+// body's last chunk from a bare close: on Windows only a body with its Content-Length is whole; a transfer that brings less than 1 KiB a second over 30
 // seconds fails. `received` counts the bytes written so far. Raising `stop` from another thread
 // ends the transfer within some 50 ms. Blocking: runs in the caller's thread.
 HttpsEnd HttpsDownload(const std::string& url, const DownloadTarget& target, std::atomic<int64_t>& received,

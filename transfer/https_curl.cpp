@@ -4,10 +4,13 @@
 #include "transfer/https_testing.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <mutex>
+#include <string_view>
 
 #include "common/write_all.h"
 
@@ -31,7 +34,80 @@ struct Sink {
     int64_t total = 0;
     bool headIsIn = false;
     std::atomic<int64_t>* received = nullptr;
+    // How the last reply's body ends: its length, chunks, or TLS's close_notify on the
+    // connection that brought it. A bare TCP close ends nothing whole.
+    bool chunked = false;
+    const SSL* bodyConnection = nullptr;
+    const SSL* closedProperly = nullptr;  // the connection that sent close_notify
 };
+
+bool StartsWithNoCase(std::string_view text, std::string_view start)
+{
+    if (text.size() < start.size()) return false;
+    for (size_t i = 0; i < start.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != start[i]) return false;
+    return true;
+}
+
+// The TLS connection the transfer runs on now, or none.
+const SSL* CurrentConnection(CURL* easy)
+{
+    curl_tlssessioninfo* session = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_TLS_SSL_PTR, &session) != CURLE_OK || session == nullptr ||
+        session->backend != CURLSSLBACKEND_OPENSSL)
+        return nullptr;
+    return static_cast<const SSL*>(session->internals);
+}
+
+// Notes for every reply (redirects among them) whether its body comes in chunks, and on which
+// connection it comes.
+size_t ReadHeader(char* data, size_t, size_t size, void* context)
+{
+    Sink& sink = *static_cast<Sink*>(context);
+    const std::string_view line(data, size);
+    if (StartsWithNoCase(line, "http/")) {  // a new reply's status line
+        sink.chunked = false;
+        sink.closedProperly = nullptr;
+    } else if (StartsWithNoCase(line, "transfer-encoding:")) {
+        std::string value(line.substr(18));
+        for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        sink.chunked = value.find("chunked") != std::string::npos;
+    }
+    sink.bodyConnection = CurrentConnection(sink.easy);
+    return size;
+}
+
+// Sees the alerts the server sends: close_notify is TLS's own end of the stream, which no one on
+// the path can forge.
+void SeeMessage(int written, int, int contentType, const void* bytes, size_t length, SSL* connection, void* context)
+{
+    if (written || contentType != SSL3_RT_ALERT || length != 2) return;
+    if (static_cast<const unsigned char*>(bytes)[1] == SSL_AD_CLOSE_NOTIFY)
+        static_cast<Sink*>(context)->closedProperly = connection;
+}
+
+CURLcode PrepareTls(CURL*, void* tlsContext, void* context)
+{
+    SSL_CTX_set_msg_callback(static_cast<SSL_CTX*>(tlsContext), SeeMessage);
+    SSL_CTX_set_msg_callback_arg(static_cast<SSL_CTX*>(tlsContext), context);
+    return CURLE_OK;
+}
+
+// Whether the finished reply's body is known to be whole: it had a length (which libcurl holds
+// it to), came in chunks (whose last one libcurl waits for), or came over HTTP/2 or later
+// (framed); else it ended by the connection's end, which counts only with close_notify.
+bool BodyEndKnown(CURL* easy, const Sink& sink)
+{
+    curl_off_t announced = -1;
+    long version = 0;
+    if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced >= 0)
+        return true;
+    if (sink.chunked) return true;
+    if (curl_easy_getinfo(easy, CURLINFO_HTTP_VERSION, &version) == CURLE_OK &&
+        (version == CURL_HTTP_VERSION_2_0 || version == CURL_HTTP_VERSION_3))
+        return true;
+    return sink.closedProperly != nullptr && sink.closedProperly == sink.bodyConnection;
+}
 
 // Takes the body's bytes while the reply is a 200 one and the limits hold; any other count
 // than `size` ends the transfer.
@@ -91,7 +167,12 @@ bool Configure(CURL* easy, const std::string& url, Sink& sink)
               curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, limit) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_USERAGENT, "KROM-launcher") == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink) == CURLE_OK;
+              curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, ReadHeader) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_HEADERDATA, &sink) == CURLE_OK &&
+              // Without OpenSSL underneath no close_notify could be seen: then no download runs.
+              curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, PrepareTls) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &sink) == CURLE_OK;
     if (ok && !authority.empty()) {
         ok = curl_easy_setopt(easy, CURLOPT_CAINFO, authority.c_str()) == CURLE_OK &&
              curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr) == CURLE_OK;
@@ -139,7 +220,8 @@ HttpsEnd HttpsDownload(const std::string& url, const DownloadTarget& target, std
         if (done) {
             long status = 0;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-            if ((result == CURLE_OK && status == 200) || (result == CURLE_WRITE_ERROR && sink.headIsIn))
+            if ((result == CURLE_OK && status == 200 && BodyEndKnown(easy, sink)) ||
+                (result == CURLE_WRITE_ERROR && sink.headIsIn))
                 end = HttpsEnd::complete;
             else if (result == CURLE_PEER_FAILED_VERIFICATION)
                 end = HttpsEnd::untrusted;

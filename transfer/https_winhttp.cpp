@@ -202,8 +202,11 @@ HttpsEnd HttpsDownload(const std::string& url, const DownloadTarget& target, std
                         break;
                     }
                     if (count == 0) {
-                        // Complete only with every announced byte.
-                        end = !announced || total == *announced ? HttpsEnd::complete : HttpsEnd::failed;
+                        // Complete only with every announced byte. WinHTTP ends a body without a
+                        // length alike for TLS's close_notify and for a bare TCP close, which
+                        // anyone on the path can make, and (under wine, at least) a chunked body
+                        // cut by a bare close alike for a whole one: neither is known whole.
+                        end = announced && total == *announced ? HttpsEnd::complete : HttpsEnd::failed;
                         break;
                     }
                     const int64_t kept = std::min<int64_t>(count, head - total);
@@ -230,8 +233,8 @@ HttpsEnd HttpsDownload(const std::string& url, const DownloadTarget& target, std
     return end;
 }
 
-// WinHTTP trusts the system's store alone; there is no seam for another authority here, so the
-// HTTPS tests that need one run on Linux.
+// WinHTTP trusts the system's store alone; there is no seam for another authority here: the
+// tests add theirs to the store, as Windows trusts any authority.
 void httpsTrustOnlyForTesting(const std::string&) {}
 
 void httpsUseTimeLimitForTesting(std::chrono::seconds limit)

@@ -43,7 +43,9 @@ bool ParseExtendedPassiveReply(const std::string& line, uint16_t& port)
     size_t at = open + 4;
     uint32_t value = 0;
     const size_t digitsStart = at;
-    for (; at < line.size() && line[at] >= '0' && line[at] <= '9' && at - digitsStart < 6; ++at)
+    // The port is one to five decimal digits (65535 needs five; a sixth, even after a leading
+    // zero, makes the field no port).
+    for (; at < line.size() && line[at] >= '0' && line[at] <= '9' && at - digitsStart < 5; ++at)
         value = value * 10 + static_cast<uint32_t>(line[at] - '0');
     if (at == digitsStart || at >= line.size() || line[at] != delimiter || value == 0 || value > 65535) return false;
     port = static_cast<uint16_t>(value);

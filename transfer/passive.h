@@ -15,9 +15,9 @@ struct PassiveAddress {
 // host h1.h2.h3.h4, port p1 * 256 + p2. False for fewer than six runs, a number above 255
 // or port 0. Pure: looks at nothing but the line.
 bool ParsePassiveReply(const std::string& line, PassiveAddress& address);
-// The port of a "229" reply to EPSV: "(" then three equal delimiters, the port in decimal and the
-// delimiter again, as in "229 Entering Extended Passive Mode (|||6446|)". False for any other
-// form or port 0. Pure.
+// The port of a "229" reply to EPSV: "(" then three equal delimiters, the port in one to five
+// decimal digits and the delimiter again, as in "229 Entering Extended Passive Mode (|||6446|)".
+// False for any other form or port 0. Pure.
 bool ParseExtendedPassiveReply(const std::string& line, uint16_t& port);
 // Sends "EPSV" and expects 229; when the server refuses the command (500 or 502) it sends
 // "PASV" instead, expecting 227, and goes on with "PASV" on this connection. Connects to the

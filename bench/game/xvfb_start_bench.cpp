@@ -18,7 +18,7 @@
 // prefixed with its screen: scaled_ for 800 x 600, same_ for 1680 x 1050.
 //
 //   xvfb_start_bench [GAME_FOLDER]   the build's game folder unless another is named (one with
-//                                    KROM and files/, such as another build's, to compare)
+//                                    KROM and files/, such as an older commit's, to compare)
 //
 // On a machine busy with other work the times stretch with the load; run at a raised priority
 // (nice -n -10 as root), the games get the processor as on a player's machine running the game

@@ -8,7 +8,9 @@ bool RunUpdater(UpdaterState& state, MessageBoxes& boxes, QWidget* parent)
     ProgressWindow progress(parent);
     UpdaterDependencies dependencies;
     dependencies.host = UpdateHost();
-    dependencies.mirrors = BuiltInUpdateLocations();
+    const auto mirrors = BuiltInUpdateLocations();
+    dependencies.mirrors = mirrors.value_or(std::vector<UpdateLocation>{});
+    dependencies.mirrorsUnreadable = !mirrors;
     dependencies.boxes = &boxes;
     dependencies.progress = &progress;
     dependencies.publicKey = builtInUpdatePublicKey;

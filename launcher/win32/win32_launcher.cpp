@@ -124,7 +124,11 @@ int RunWin32Launcher(const Win32Overrides& overrides)
             Win32ProgressWindow progress(owner);
             UpdaterDependencies dependencies;
             dependencies.host = overrides.updateHost.empty() ? UpdateHost() : overrides.updateHost;
-            if (overrides.updateHost.empty()) dependencies.mirrors = BuiltInUpdateLocations();
+            if (overrides.updateHost.empty()) {
+                const auto mirrors = BuiltInUpdateLocations();
+                dependencies.mirrors = mirrors.value_or(std::vector<UpdateLocation>{});
+                dependencies.mirrorsUnreadable = !mirrors;
+            }
             dependencies.boxes = &boxes;
             dependencies.progress = &progress;
             dependencies.publicKey = builtInUpdatePublicKey;

@@ -175,7 +175,14 @@ void DialogWindow::Run(const std::function<bool(const SDL_Event&)>& handle, cons
     bool going = true;
     while (going) {
         SDL_Event event;
-        if (!SDL_WaitEventTimeout(&event, 100)) continue;
+        // Polled, not waited for: on X11 SDL ends a wait by sending an event to the newest window
+        // over a second connection. When that window is the dialog, closed by the very key that
+        // woke the wait, the server may already have destroyed it, and the error ends the program
+        // in Xlib's default handler.
+        if (!SDL_PollEvent(&event)) {
+            SDL_Delay(10);
+            continue;
+        }
         do {
             const bool screenEvent = event.type == SDL_WINDOWEVENT && ScreenWindowEvent(event.window);
             if (!screenEvent) going = handle(event);

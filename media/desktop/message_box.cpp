@@ -19,7 +19,8 @@ bool Headless()
     return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
 }
 
-// SDL's own box. On X11 it needs zenity or the X core fonts, which a desktop may lack.
+// SDL's own box: Windows' message box, which scales with the program's DPI awareness. On X11
+// SDL draws one of its own at 1x, without the desktop's class; on Wayland it needs zenity.
 bool ShowSdlBox(Uint32 icon, const std::string& title, const std::string& text)
 {
     const SDL_MessageBoxButtonData ok{
@@ -38,5 +39,12 @@ void messageBox(std::string_view title, std::string_view text)
     const std::string utf8Text = Cp1252ToUtf8(text);
     const Uint32 icon = title == "Fehler" ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
     const ScreenInputPause pause;
+#ifdef _WIN32
     if (!ShowSdlBox(icon, utf8Title, utf8Text)) ShowMessageWindow(utf8Title, utf8Text);
+#else
+    // The layer's own window, like the name dialog: at the desktop's scale, with KROM's class or
+    // app id and icon. It needs the layer's video and font; without them SDL's box still tells.
+    const bool own = Screen().started && Screen().font && ShowMessageWindow(utf8Title, utf8Text);
+    if (!own) ShowSdlBox(icon, utf8Title, utf8Text);
+#endif
 }

@@ -9,6 +9,17 @@ SDL_Rect SdlRect(const LayoutRect& r)
     return SDL_Rect{r.x, r.y, r.w, r.h};
 }
 
+// The largest box, in layout pixels, that the display it opens on holds with a title bar above
+// it; 0 where the display does not say.
+LayoutRect Room()
+{
+    constexpr int kTitleBar = 40;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {};
+    const float scale = DialogScale();
+    return {0, 0, static_cast<int>(usable.w / scale), static_cast<int>(usable.h / scale) - kTitleBar};
+}
+
 bool EndsTheBox(SDL_Scancode code)
 {
     return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER || code == SDL_SCANCODE_ESCAPE ||
@@ -18,7 +29,8 @@ bool EndsTheBox(SDL_Scancode code)
 
 bool ShowMessageWindow(const std::string& utf8Title, const std::string& utf8Text)
 {
-    const MessageLayout layout = LayOutMessage(utf8Text, DialogTextWidth, DialogLineHeight());
+    const LayoutRect room = Room();
+    const MessageLayout layout = LayOutMessage(utf8Text, DialogTextWidth, DialogLineHeight(), room.w, room.h);
     DialogWindow window(utf8Title, layout.width, layout.height);
     if (!window.IsOpen()) return false;
     const SDL_Rect button = SdlRect(layout.button);

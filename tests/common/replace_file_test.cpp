@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -390,6 +391,75 @@ TEST_F(ReplaceFileTest, AProgramAndItsCompanionBothOrNeither)
             EXPECT_EQ(Mode("KROM"), 0700u);
         }
     }
+}
+
+// No route writes through a link at the file's own name: the rename, the write in place (here
+// chosen by a folder that takes no new file, without a sticky bit, so the kernel's link
+// protection plays no part), the commit of a download, and a program with its companion. Each
+// refuses, the link stays a link, and the file it points at keeps its bytes. Run as the
+// unprivileged user, whom the locked folder really refuses.
+TEST_F(ReplaceFileTest, NoRouteGoesThroughALinkAtTheName)
+{
+    if (!RunningUnprivileged()) return;
+    const fs::path locked = dir / "locked";
+    const auto commit = [](const std::string& name, const std::string& bytes) {
+        HeldTemporary temporary = CreateTemporaryBeside(name);
+        EXPECT_TRUE(WriteAll(temporary.fd(), bytes.data(), bytes.size()));
+        return CommitTemporary(std::move(temporary), name, 0644);
+    };
+    const auto withCompanion = [](const std::string& program, const std::string& version) {
+        HeldTemporary temporary = CreateTemporaryBeside(program);
+        EXPECT_TRUE(WriteAll(temporary.fd(), "new program", 11));
+        return CommitWithCompanion(std::move(temporary), program, 0755, version, "6");
+    };
+    const struct {
+        const char* what;
+        const char* link;  // under dir; "locked/..." lies in a folder that takes no new file
+        bool hardLink;
+        std::function<int32_t(const std::string& link)> replace;
+    } cases[] = {
+        {"rename over a symlink", "DataG.krm", false, [](const std::string& name) { return ReplaceFileWhole(name, "new"); }},
+        {"write in place through a symlink", "locked/DataG.krm", false,
+         [](const std::string& name) { return ReplaceFileWhole(name, "new"); }},
+        {"write in place into a second name", "locked/DataG.krm", true,
+         [](const std::string& name) { return ReplaceFileWhole(name, "new"); }},
+        {"a download committed over a symlink", "KROM", false, [&](const std::string& name) { return commit(name, "new"); }},
+        {"a program whose version file is a symlink", "LocVersion.txt", false,
+         [&](const std::string& name) { return withCompanion((dir / "KROM").string(), name); }},
+        {"a program in a locked folder whose version file is a symlink", "locked/LocVersion.txt", false,
+         [&](const std::string& name) { return withCompanion((dir / "KROM").string(), name); }},
+        {"a program at a symlink", "KROM", false,
+         [&](const std::string& name) { return withCompanion(name, (dir / "LocVersion.txt").string()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::chmod(locked.c_str(), 0700);
+        fs::remove_all(dir);
+        fs::create_directories(locked);
+        Put("players_file", "the player's own\n");
+        Put("KROM", "old program", 0755);
+        Put("LocVersion.txt", "5");
+        const fs::path link = dir / c.link;
+        fs::remove(link);
+        if (c.hardLink)
+            fs::create_hard_link(dir / "players_file", link);
+        else
+            fs::create_symlink(dir / "players_file", link);
+        ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+        const std::set<std::string> before = Names();
+
+        EXPECT_EQ(c.replace(link.string()), 0);
+        EXPECT_EQ(Get("players_file"), "the player's own\n");
+        EXPECT_EQ(fs::is_symlink(link), !c.hardLink);
+        EXPECT_EQ(Names(), before) << "nothing left behind";
+        if (std::string(c.link) != "KROM") {
+            EXPECT_EQ(Get("KROM"), "old program");
+        }
+        if (std::string(c.link) != "LocVersion.txt") {
+            EXPECT_EQ(Get("LocVersion.txt"), "5");
+        }
+    }
+    ::chmod(locked.c_str(), 0700);
 }
 
 // Whoever can write the folder may put a symlink at the temporary's name while it is written:

@@ -10,12 +10,15 @@
 #      layouts come in one window that stays where it is, a box opens over it, its app id is the
 #      entry's.
 # CASE game-wayland: the name dialog waits for Enter and hands on what was typed, the screen
-#      opens with the present path chosen for a desktop without a graphics card, a message box
-#      waits for Enter; the app id is the entry's.
+#      opens with the present path chosen for a desktop without a graphics card, the "Fehler"
+#      box waits for Escape and the game-over box for Enter; every window's app id is the entry's.
 # CASE identity-x11: both programs' windows carry the entry's StartupWMClass as class and
 #      instance, and KROM's icon.
-# CASE dialog-scale-x11: on a desktop of 192 dots per inch (Xft.dpi, as GNOME and KDE set it at
-#      2x) the name dialog is twice its 1x size, and Enter still answers it.
+# CASE dialog-scale-x11: on a desktop of 96 and of 192 dots per inch (Xft.dpi loaded with xrdb,
+#      as GNOME and KDE set it at 1x and 2x) the name dialog and the game's message boxes are
+#      drawn at that scale: the name dialog at its size times the scale, the "Fehler" box as
+#      large, the game-over box twice as large at 2x as at 1x; each box carries the entry's
+#      class, Escape closes the "Fehler" box and Enter the game-over box.
 set -euo pipefail
 case=$1
 gameDir=$(readlink -f "$2")
@@ -192,9 +195,13 @@ XWindow() {
     sleep 0.5
     xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1
 }
-# Enter into the X window: focused, with the pointer over it (no window manager gives focus).
-EnterInto() {
-    xdotool mousemove --window "$1" 10 10 windowfocus --sync "$1" key Return
+# A key into the X window: focused, with the pointer over it (no window manager gives focus).
+KeyInto() {
+    xdotool mousemove --window "$1" 10 10 windowfocus --sync "$1" key "$2"
+}
+# The instance and the class of an X window, as xprop shows WM_CLASS.
+ClassOf() {
+    xprop -id "$1" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = //p'
 }
 
 # A folder to run the programs in, with the game's files.
@@ -301,22 +308,24 @@ game-wayland)
     # Without a graphics card a window surface (SDL's emulation over its renderer) is cheaper
     # than scaling through software OpenGL at every frame.
     [ "$path" = "window surface" ] || Fail "present path $path on a desktop without a graphics card"
-    sleep 1
-    kill -0 $game 2>/dev/null || Fail "the game ended before the message box was answered"
-    xdotool key Return
-    WaitFor 20 grep -q '^box closed' "$work/probe.out" || Fail "Enter did not close the message box"
+    for box in Fehler:Escape Schade...:Return; do
+        title=${box%%:*} key=${box#*:}
+        sleep 1
+        kill -0 $game 2>/dev/null || Fail "the game ended before the $title box was answered"
+        xdotool key "$key"
+        WaitFor 20 grep -qx "box closed: $title" "$work/probe.out" || Fail "$key did not close the $title box"
+    done
     wait $game || Fail "the game ended with status $?"
-    grep -q "set_app_id(\"$wmClass\")" "$work/probe.log" || Fail "the game's app id is not $wmClass"
-    echo "message box answered; app id $wmClass"
+    toplevels=$(grep -c 'xdg_surface@[0-9]*\.get_toplevel' "$work/probe.log" || true)
+    appIds=$(grep -c "xdg_toplevel@[0-9]*\.set_app_id(\"$wmClass\")" "$work/probe.log" || true)
+    [ "$toplevels" -ge 4 ] && [ "$appIds" = "$toplevels" ] ||
+        Fail "$appIds of $toplevels windows (name dialog, screen, two boxes) have the app id $wmClass"
+    echo "message boxes answered; app id $wmClass on all $toplevels windows"
     ;;
 
 identity-x11)
     StartX
     PlayFolder
-    # The instance and the class of a window, as xprop shows WM_CLASS.
-    ClassOf() {
-        xprop -id "$1" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = //p'
-    }
     IconSideOf() {
         xprop -id "$1" -notype 32c _NET_WM_ICON | sed -n 's/^_NET_WM_ICON = \([0-9]*\), \([0-9]*\),.*/\1x\2/p'
     }
@@ -337,7 +346,7 @@ identity-x11)
         echo "$name: class $class, icon $icon"
     done
     # The screen window too.
-    EnterInto "$dialogWindow"
+    KeyInto "$dialogWindow" Return
     # The screen's window is the one left once the present path is chosen.
     WaitFor 30 grep -q '^path:' "$work/probe.out" || Fail "the screen did not open"
     screenWindow=$(XWindow Vollbild)
@@ -354,8 +363,8 @@ dialog-scale-x11)
     }
     for dpi in 96 192; do
         StartX
-        # What xrdb would load: the desktop's text resolution.
-        xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi"
+        # What a desktop loads with xrdb; Xvfb keeps it after xrdb has left (-noreset).
+        printf 'Xft.dpi:\t%s\n' $dpi | xrdb -nocpp -merge
         PlayFolder
         SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$probe" >"$work/probe.out" 2>"$work/probe.log" &
         game=$!
@@ -366,8 +375,29 @@ dialog-scale-x11)
         want=$(( 300 * dpi / 96 ))x$(( 130 * dpi / 96 ))
         [ "$size" = "$want" ] || Fail "the name dialog is $size at $dpi dpi, not $want"
         echo "$dpi dpi: name dialog $size"
-        EnterInto "$dialogWindow"
+        KeyInto "$dialogWindow" Return
         WaitFor 20 grep -q '^name: Unknown$' "$work/probe.out" || Fail "Enter did not answer the dialog at $dpi dpi"
+
+        for box in Fehler:Escape Schade...:Return; do
+            title=${box%%:*} key=${box#*:}
+            boxWindow=$(XWindow "$title")
+            [ -n "$boxWindow" ] || Fail "no $title box at $dpi dpi"
+            size=$(SizeOf "$boxWindow")
+            class=$(ClassOf "$boxWindow")
+            [ "$class" = "\"$wmClass\", \"$wmClass\"" ] || Fail "the $title box's class is $class"
+            echo "$dpi dpi: $title box $size, class $class"
+            case $title in
+            Fehler) [ "$size" = "$want" ] || Fail "the Fehler box is $size at $dpi dpi, not the name dialog's $want";;
+            *) if [ $dpi = 96 ]; then gameOver1x=$size; else
+                   python3 -c 'import sys; a, b = (map(int, s.split("x")) for s in sys.argv[1:3]); sys.exit(0 if all(1.9 <= y / x <= 2.1 for x, y in zip(a, b)) else 1)' \
+                       "$gameOver1x" "$size" || Fail "the game-over box is $size at 2x, $gameOver1x at 1x"
+               fi;;
+            esac
+            Capture "$work/box-$dpi-${title%...}.ppm"
+            KeyInto "$boxWindow" "$key"
+            WaitFor 20 grep -qx "box closed: $title" "$work/probe.out" || Fail "$key did not close the $title box at $dpi dpi"
+        done
+        wait $game || Fail "the game ended with status $? at $dpi dpi"
         for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
         servers=()
         cd "$work"

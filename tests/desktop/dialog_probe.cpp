@@ -1,6 +1,6 @@
 // The game's media layer on whatever display the environment names, step by step as the game
-// starts, for the desktop tests: the name dialog, the screen and its present path, a message
-// box. Each step says on standard output what it gave, so a test can drive it from outside.
+// starts, for the desktop tests: the name dialog, the screen and its present path, a "Fehler" box
+// and the game-over box. Each step says on standard output what it gave, so a test can drive it from outside.
 #include "media/dialog.h"
 #include "media/screen.h"
 #include "media/testing.h"
@@ -27,8 +27,11 @@ int main()
     }
     for (int frame = 0; frame < 30; ++frame) screenFlip();
     std::printf("path: %s\n", screenPresentPath() == 1 ? "renderer" : "window surface");
-    messageBox("Schade...", "Die feindlichen Truppen haben dein Lager \xFC" "berrannt!");
-    std::printf("box closed\n");
+    messageBox("Fehler", "Konnte kein Vollbild erstellen ");
+    std::printf("box closed: Fehler\n");
+    messageBox("Schade...", "Die feindlichen Truppen haben dein Lager \xFC" "berrannt!\nDu konntest vorher aber noch "
+                            "57 von ihnen t\xF6ten!\n\nDu hast eine Gesamtpunktzahl von 10450 erreicht!");
+    std::printf("box closed: Schade...\n");
     mediaStop();
     return 0;
 }

@@ -55,7 +55,7 @@ protected:
         EndUpdateCheckTest();
     }
 
-    UpdateResult Check(const std::string& addresses)
+    UpdateResult Check(const std::string& addresses, bool signedUpdates = true)
     {
         const auto locations = ParseUpdateLocations(addresses);
         EXPECT_TRUE(locations.has_value()) << addresses;
@@ -64,7 +64,7 @@ protected:
         dependencies.mirrors = locations.value_or(std::vector<UpdateLocation>{});
         dependencies.boxes = &boxes;
         dependencies.progress = &progress;
-        dependencies.publicKey = maker.publicKey;
+        dependencies.publicKey = signedUpdates ? maker.publicKey : "";
         return RunUpdateCheck(state, dependencies);
     }
 
@@ -173,6 +173,44 @@ TEST_F(MirrorUpdate, FtpMirrors)
               UpdateResult::replaced);
     ExpectGameFolder(true, updateDoneText);
     EXPECT_TRUE(https.Requests().empty());
+}
+
+// Without a key only the transfer tells a whole file: a body with no length that ends by a bare
+// TCP close (which anyone on the path can make) is never installed, nor is a version so cut
+// ("17" read as "1"); one closed by TLS's close_notify, or sent in chunks, is.
+TEST_F(MirrorUpdate, WithoutAKeyOnlyABodyKnownWholeCounts)
+{
+    const struct {
+        const char* what;
+        const char* rules;
+        UpdateResult result;
+        const char* box;
+    } cases[] = {
+        {"program cut by a bare close", R"({"/krom/KROM": {"nolength": true, "cut": 100000}})", UpdateResult::failed,
+         updateFailedText},
+        {"whole program, bare close", R"({"/krom/KROM": {"nolength": true}})", UpdateResult::failed, updateFailedText},
+        {"version cut by a bare close", R"({"/krom/Version.txt": {"nolength": true, "cut": 1}})",
+         UpdateResult::silent, nullptr},
+        {"program closed properly", R"({"/krom/KROM": {"nolength": true, "tlsclose": true}})",
+         UpdateResult::replaced, updateDoneText},
+        {"program in chunks", R"({"/krom/KROM": {"chunked": true}})", UpdateResult::replaced, updateDoneText},
+        {"program in chunks, cut", R"({"/krom/KROM": {"chunked": true, "cut": 100000}})", UpdateResult::failed,
+         updateFailedText},
+    };
+    LocalHttpsServer server(certificates, first.path().string());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool versionCut = std::string(c.rules).find("Version.txt") != std::string::npos;
+        WriteBytes(first / "krom/Version.txt", versionCut ? "17" : "2\r\n");
+        WriteBytes(first / "krom/KROM", newProgram);
+        PutFile(gameProgramName, oldProgram);
+        fs::permissions(gameProgramName, fs::perms(0755));
+        PutFile(localVersionFileName, "1");
+        boxes.shown.clear();
+        server.SetRules(c.rules);
+        EXPECT_EQ(Check(server.Address("/krom/"), false), c.result);
+        ExpectGameFolder(c.result == UpdateResult::replaced, c.box);
+    }
 }
 
 // "Abbrechen" during a mirror's program ends the check: no other mirror is asked.

@@ -30,6 +30,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -354,6 +355,71 @@ TEST_F(RealUpdateServer, ASharedFolderGetsBothFilesOrNeither)
     }
 }
 
+// The kernel's protection of links in sticky folders (fs.protected_symlinks), off while it lives
+// where the test may change it, and put back after: the launcher must refuse the link itself.
+class LinkProtectionOff {
+public:
+    LinkProtectionOff()
+    {
+        std::ifstream(kSetting) >> before_;
+        if (before_ != "0") changed_ = static_cast<bool>(std::ofstream(kSetting) << "0" << std::flush);
+    }
+    ~LinkProtectionOff()
+    {
+        if (changed_) std::ofstream(kSetting) << before_;
+    }
+    bool off() const { return before_ == "0" || changed_; }
+
+private:
+    static constexpr const char* kSetting = "/proc/sys/fs/protected_symlinks";
+    std::string before_;
+    bool changed_ = false;
+};
+
+// A shared folder (root's, 1777) where another user has put a symlink at "LocVersion.txt" that
+// points at a file of the player's. The rename over it is refused (the link is not the player's),
+// so the write in place would be chosen: the check refuses the link instead, the player's file
+// keeps its bytes, and the old program stays with "Update fehlgeschlagen!".
+TEST_F(RealUpdateServer, ALinkPlantedAtTheVersionFileIsNeverWrittenThrough)
+{
+    if (const char* shared = std::getenv("KROM_LINKED_GAME_FOLDER")) {
+        // The player's side, run by the case below as "nobody".
+        fs::current_path(shared);
+        Serve("6", "new program");
+        EXPECT_EQ(Check(), UpdateResult::failed);
+        EXPECT_EQ(OnlyBox(), updateFailedText);
+        return;
+    }
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's link and the player's files need root";
+    const LinkProtectionOff protection;
+    if (!protection.off()) GTEST_SKIP() << "fs.protected_symlinks is on and cannot be changed here";
+    TempFolder parent;
+    fs::permissions(parent.path(), fs::perms(0755));
+    const fs::path shared = parent.path() / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms(01777));
+    const fs::path playersFile = parent.path() / "profile";
+    const std::string program = (shared / gameProgramName).string();
+    WriteBytes(playersFile.string(), "the player's start-up file\n");
+    WriteBytes(program, oldProgram);
+    fs::permissions(program, fs::perms(0755));
+    for (const fs::path& file : {playersFile, fs::path(program)}) ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    // Another local user (uid 65533) plants the link.
+    const std::string plant = "setpriv --reuid=65533 --regid=65533 --clear-groups ln -s " + playersFile.string() +
+                              " " + (shared / localVersionFileName).string();
+    ASSERT_EQ(std::system(plant.c_str()), 0);
+
+    EXPECT_EQ(RunAsUnprivileged({"--gtest_filter=RealUpdateServer.ALinkPlantedAtTheVersionFileIsNeverWrittenThrough"},
+                                {"KROM_LINKED_GAME_FOLDER=" + shared.string()}),
+              0);
+    EXPECT_EQ(FileBytes(playersFile.string()), "the player's start-up file\n");
+    EXPECT_TRUE(fs::is_symlink(shared / localVersionFileName));
+    EXPECT_EQ(FileBytes(program), oldProgram);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(shared)) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
+}
+
 // What a launcher killed during a check left behind goes with the next check.
 TEST_F(RealUpdateServer, TheNextCheckSweepsAKilledChecksTemporaries)
 {
@@ -379,6 +445,21 @@ TEST_F(RealUpdateServer, FullDiskKeepsTheOldProgram)
     EXPECT_EQ(FileBytes(gameProgramName), oldProgram);
     EXPECT_EQ(FileBytes(localVersionFileName), "5");
     EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
+}
+
+// A launcher whose built-in addresses cannot be read asks no source at all: not the FTP update
+// server either, which here would install anything it offers.
+TEST_F(RealUpdateServer, UnreadableBuiltInAddressesAskNoServer)
+{
+    Serve("6", "program from a server that was never meant");
+    Installed("5");
+    UpdaterDependencies dependencies = TestDependencies(boxes, progress);
+    dependencies.mirrorsUnreadable = true;
+    EXPECT_EQ(RunUpdateCheck(state, dependencies), UpdateResult::silent);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(FileBytes(gameProgramName), oldProgram);
+    EXPECT_EQ(FileBytes(localVersionFileName), "5");
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, gameProgramName}));
 }
 
 TEST_F(UpdateCheck, UnreachableServerIsSilent)

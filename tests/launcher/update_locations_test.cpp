@@ -55,6 +55,38 @@ TEST(UpdateLocations, AnythingElseIsNoLocation)
     }
 }
 
+// Each refusal says why, quoting the address with its control characters spelled out; the build
+// stops with this reason (update_url_config_test.sh).
+TEST(UpdateLocations, RefusalsSayWhy)
+{
+    const std::string longHost = "https://" + std::string(254, 'a') + "/krom/";
+    const struct {
+        std::string address;
+        const char* reason;
+    } cases[] = {
+        {"https://example.org:0/", "a port that is no number from 1 to 65535"},
+        {"https://example.org:99999/", "a port that is no number from 1 to 65535"},
+        {"https://user:password@example.org/", "a user or password in an https:// address"},
+        {"https://example.org/bad%zz/", "a broken %XX escape"},
+        {"https://[::1:8443/", "a \"[\" without \"]\""},
+        {"https://example.org/a\x01b/", "a control character"},
+        {longHost, "a host name longer than 253 characters"},
+        {"https://b\xC3\xBC" "cher.example/", "a character that is no ASCII"},
+        {"https://exa\"mple.org/", "a character that must be written as a %XX escape"},
+        {"https://exa\\mple.org/", "a character that must be written as a %XX escape"},
+        {"https://exa!mple.org/", "a host name with a character other than"},
+    };
+    for (const auto& c : cases) {
+        std::string reason;
+        EXPECT_FALSE(ParseUpdateLocations("https://good.example/ " + c.address, &reason)) << c.address;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        EXPECT_EQ(reason.find_first_of("\x01\x7F\x80"), std::string::npos) << reason;
+    }
+    std::string reason;
+    EXPECT_TRUE(ParseUpdateLocations("https://[2001:db8::1]:8443/krom/ https://example.org/krom%20files/", &reason));
+    EXPECT_EQ(reason, "");
+}
+
 TEST(UpdateLocations, ListsAreSeparatedByBlanks)
 {
     const auto list = ParseUpdateLocations("  https://a.example/krom/\thttps://b.example/krom/  ftp://c.example/ ");

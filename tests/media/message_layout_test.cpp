@@ -40,7 +40,7 @@ TEST(MessageLayout, LineBreaksAreKept)
 TEST(MessageLayout, WindowFitsTheTextAndTheButtonSitsBelowIt)
 {
     const auto small = Lay("OK?");
-    const auto wide = Lay(std::string(60, 'x') + "\nkurz");
+    const auto wide = Lay(std::string(60, 'x') + "\nkurz\n\n\n\n\nlang");
     EXPECT_GT(wide.width, small.width);
     EXPECT_GE(wide.text.w, Measure(std::string(60, 'x')));
     EXPECT_LE(wide.text.x + wide.text.w, wide.width);
@@ -54,6 +54,39 @@ TEST(MessageLayout, WindowFitsTheTextAndTheButtonSitsBelowIt)
         EXPECT_GT(l.button.w, 0);
         EXPECT_GT(l.text.x, 0);
     }
+}
+
+TEST(MessageLayout, AShortTextGetsTheNameDialogsSizeAndSitsInTheMiddleAboveTheButton)
+{
+    const auto box = Lay("Konnte kein Vollbild erstellen ");
+    EXPECT_EQ(box.width, kMessageMinWidth);
+    EXPECT_EQ(box.height, kMessageMinHeight);
+    const int above = box.text.y, below = box.button.y - (box.text.y + box.text.h);
+    EXPECT_LE(std::abs(above - below), 15);
+    EXPECT_EQ(box.height - (box.button.y + box.button.h), box.text.x);  // the margin
+}
+
+TEST(MessageLayout, TheBoxFitsTheRoomTheDesktopHasWithItsButton)
+{
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += "Die feindlichen Truppen haben dein Lager \xC3\xBC" "berrannt!\n";
+    struct Room {
+        int w, h;
+    };
+    // 1280 x 900 at 2x, 1920 x 1080 at 2.5x, and smaller than the smallest box.
+    for (const Room room : {Room{640, 410}, Room{768, 392}, Room{320, 200}, Room{100, 60}}) {
+        const auto box = LayOutMessage(text, Measure, kLine, room.w, room.h);
+        SCOPED_TRACE(std::to_string(room.w) + "x" + std::to_string(room.h));
+        ASSERT_GE(box.lines.size(), 1u);
+        EXPECT_EQ(box.lines.back().substr(box.lines.back().size() - 3), "...");
+        EXPECT_LE(box.width, std::max(room.w, kMessageMinWidth));
+        EXPECT_LE(box.height, std::max(room.h, kMessageMinHeight));
+        EXPECT_LE(box.text.y + box.text.h, box.button.y);
+        EXPECT_LE(box.button.y + box.button.h, box.height);
+        EXPECT_LE(box.button.x + box.button.w, box.width);
+    }
+    // Where the room is ample, the usual limits hold.
+    EXPECT_EQ(LayOutMessage(text, Measure, kLine, 4000, 4000).lines.size(), static_cast<std::size_t>(kMessageMaxLines));
 }
 
 TEST(MessageLayout, LongLinesWrapAtSpacesOrInsideAWordTooLongForALine)

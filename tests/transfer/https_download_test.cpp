@@ -4,6 +4,7 @@
 #include "local_https_server.h"
 #include "temp_folder.h"
 #include "transfer/https.h"
+#include "trusted_authority.h"
 #include "transfer/https_testing.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,6 @@ TEST_F(HttpsDownloadTest, RepliesAndLimits)
     LocalHttpsServer server(certificates, root.path().string());
     const ReplyCase cases[] = {
         {"whole, with its length", "{}", {}, HttpsEnd::complete, kFile},
-        {"whole, no length, closed at the end", R"({"nolength": true})", {}, HttpsEnd::complete, kFile},
         {"cut short of its Content-Length", R"({"cut": 100000})", {}, HttpsEnd::failed, std::nullopt},
         // HTTP frames the body by its length: what comes beyond it is not the file's.
         {"longer than announced", R"({"extra": 5000})", {}, HttpsEnd::complete, kFile},
@@ -96,6 +96,45 @@ TEST_F(HttpsDownloadTest, RepliesAndLimits)
         EXPECT_EQ(Fetch(server.Address("/krom/KROM"), c.limits, &bytes), c.end);
         if (c.bytes) {
             EXPECT_TRUE(bytes == *c.bytes) << bytes.size() << " bytes";
+        }
+    }
+}
+
+// A body is whole only when its end is known: its length, its last chunk, or TLS's close_notify.
+// A bare TCP close, which anyone on the path can make, fails even after every byte. WinHTTP
+// tells neither a proper close nor (under wine) a chunked body's end from a bare close, so on
+// Windows only a body with its length is whole. The authority is trusted as the system trusts
+// one (on Windows in the machine's ROOT store; wine checks the name "localhost" only).
+TEST_F(HttpsDownloadTest, ABodyIsWholeOnlyWhenItsEndIsKnown)
+{
+#ifdef _WIN32
+    constexpr HttpsEnd closedProperly = HttpsEnd::failed;
+    constexpr HttpsEnd chunks = HttpsEnd::failed;
+#else
+    constexpr HttpsEnd closedProperly = HttpsEnd::complete;
+    constexpr HttpsEnd chunks = HttpsEnd::complete;
+#endif
+    httpsTrustOnlyForTesting("");
+    const TrustedAuthority trusted(certificates.authority());
+    LocalHttpsServer server(certificates, root.path().string());
+    const ReplyCase cases[] = {
+        {"with its length", "{}", {}, HttpsEnd::complete, kFile},
+        {"no length, closed properly", R"({"nolength": true, "tlsclose": true})", {}, closedProperly, std::nullopt},
+        {"no length, bare close at the end", R"({"nolength": true})", {}, HttpsEnd::failed, std::nullopt},
+        {"no length, bare close half-way", R"({"nolength": true, "cut": 100000})", {}, HttpsEnd::failed,
+         std::nullopt},
+        {"no length, one byte, bare close", R"({"nolength": true, "cut": 1})", {}, HttpsEnd::failed, std::nullopt},
+        {"chunked, whole", R"({"chunked": true})", {}, chunks, std::nullopt},
+        {"chunked, cut by a bare close", R"({"chunked": true, "cut": 100000})", {}, HttpsEnd::failed, std::nullopt},
+        {"cut short of its Content-Length", R"({"cut": 100000})", {}, HttpsEnd::failed, std::nullopt},
+    };
+    for (const ReplyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.SetRules(std::string(R"({"/krom/KROM": )") + c.rule + "}");
+        std::string bytes;
+        EXPECT_EQ(Fetch(server.Address("/krom/KROM", "localhost"), c.limits, &bytes), c.end);
+        if (c.end == HttpsEnd::complete) {
+            EXPECT_TRUE(bytes == kFile) << bytes.size() << " bytes";
         }
     }
 }

@@ -8,7 +8,11 @@ read at every request) makes a path misbehave:
   {"cut": N}               announce the whole length, send N bytes, close
   {"extra": N}             announce the whole length, send N bytes more than that
   {"endless": true}        chunked reply that never ends
-  {"nolength": true}       no length, the file, then close
+  {"nolength": true}       no length, the file, then a bare TCP close (no TLS close_notify)
+  {"nolength": true, "cut": N}   the same after N bytes
+  {"nolength": true, "tlsclose": true}   no length, the file, close_notify, then close
+  {"chunked": true}        the file in chunks, with the last chunk
+  {"chunked": true, "cut": N}    chunks up to N bytes, then a bare TCP close
   {"drip": MS}             announce the whole length, send one byte every MS milliseconds
 Every request's path goes, one a line, to --log. The chosen port is printed on standard output.
 With --proxy it is a plain-HTTP CONNECT proxy instead, logging each CONNECT target.
@@ -105,8 +109,26 @@ class FileHandler(http.server.BaseHTTPRequestHandler):
         if rule.get("nolength"):
             self.send_header("Connection", "close")
             self.end_headers()
-            self.wfile.write(body)
+            self.wfile.write(body[: rule.get("cut", len(body))])
             self.close_connection = True
+            if rule.get("tlsclose"):
+                # unwrap() sends close_notify; closing the socket alone does not.
+                try:
+                    self.connection.unwrap()
+                except (OSError, ValueError):
+                    pass
+            return
+        if rule.get("chunked"):
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            sent = body[: rule.get("cut", len(body))]
+            for at in range(0, len(sent), 65536):
+                piece = sent[at : at + 65536]
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+            if "cut" in rule:
+                self.close_connection = True
+            else:
+                self.wfile.write(b"0\r\n\r\n")
             return
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()

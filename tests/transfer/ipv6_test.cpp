@@ -112,6 +112,10 @@ TEST(ExtendedPassiveReply, TakesThePortBetweenTheDelimiters)
         {"229 Entering Extended Passive Mode", false, 0},
         {"227 Entering Passive Mode (127,0,0,1,4,1)", false, 0},
         {"229 (111222|)", false, 0},
+        // The port field is one to five decimal digits, leading zeros counted among them.
+        {"229 (|||06446|)", true, 6446},
+        {"229238(]]]043297]]]2", false, 0},
+        {"229 (|||000001|)", false, 0},
     };
     for (const auto& c : cases) {
         uint16_t port = 0;

@@ -8,7 +8,7 @@ an enemy once the start-up lock has run out, let the enemies overrun the camp, a
 storage after a reload; then a second round ended with Escape stores nothing. No console error
 may appear on the way.
 
-With --measure it also prints what the README states: the page's weight, the time from load to
+With --measure it also prints what docs/players.md states: the page's weight, the time from load to
 the title menu, and the tab's processor time in the title menu and in a round.
 """
 import argparse

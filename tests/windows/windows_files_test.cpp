@@ -201,6 +201,35 @@ TEST_F(WindowsFiles, ADownloadedProgramIsCommittedOverTheOldOne)
     EXPECT_EQ(Names(), std::vector<std::wstring>({L"KROM.exe", L"files"}));
 }
 
+// A link at a file's name (a reparse point: here a symbolic link) is neither replaced nor
+// written through, by the whole-file replace, a download's commit or a program with its version
+// file: each refuses, and the file the link points at keeps its bytes.
+TEST_F(WindowsFiles, ALinkAtTheNameIsNeverReplacedNorFollowed)
+{
+    Put(dir_ / "players_file", "the player's own");
+    Put(dir_ / "KROM.exe", "MZ old program");
+    // Wine's CreateSymbolicLinkW makes nothing and says it did: the link must be there to be seen.
+    const DWORD made = CreateSymbolicLinkW(L"LocVersion.txt", (dir_ / "players_file").wstring().c_str(),
+                                           SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)
+                           ? GetFileAttributesW(L"LocVersion.txt")
+                           : INVALID_FILE_ATTRIBUTES;
+    if (made == INVALID_FILE_ATTRIBUTES || (made & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+        GTEST_SKIP() << "this system makes no symbolic link here";
+    EXPECT_EQ(ReplaceFileWhole("LocVersion.txt", "6"), 0);
+    HeldTemporary download = CreateTemporaryBeside("LocVersion.txt");
+    ASSERT_TRUE(download);
+    ASSERT_EQ(_write(download.fd(), "6", 1), 1);
+    EXPECT_EQ(CommitTemporary(std::move(download), "LocVersion.txt", 0644), 0);
+    HeldTemporary program = CreateTemporaryBeside("KROM.exe");
+    ASSERT_TRUE(program);
+    ASSERT_EQ(_write(program.fd(), "MZ new", 6), 6);
+    EXPECT_EQ(CommitWithCompanion(std::move(program), "KROM.exe", 0755, "LocVersion.txt", "6"), 0);
+    EXPECT_EQ(Bytes(dir_ / "players_file"), "the player's own");
+    EXPECT_EQ(Bytes(dir_ / "KROM.exe"), "MZ old program");
+    EXPECT_NE(GetFileAttributesW(L"LocVersion.txt") & FILE_ATTRIBUTE_REPARSE_POINT, 0u) << "still the link";
+    EXPECT_EQ(Names(), std::vector<std::wstring>({L"KROM.exe", L"LocVersion.txt", L"files", L"players_file"}));
+}
+
 TEST_F(WindowsFiles, TheSweepTakesLeftoversAndLeavesARunningWritersTemporary)
 {
     Put(dir_ / ".KROM.exe.0123456789ab.tmp", "left by a killed writer");
