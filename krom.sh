@@ -11,8 +11,9 @@ usage: ./krom.sh COMMAND
                     under wine
   windows           build the Windows game folder build/windows/krom/, its zip
                     build/windows/krom-windows.zip and the installer build/windows/KROM-Setup.exe
-  web               build the browser build's page into build/web/ (index.html, KROM.js,
-                    KROM.wasm, KROM.data: serve them from any web server)
+  web               build the browser build's page into build/web/ (index.html, loading.js,
+                    KROM.*, mediagen.*, the service worker, manifest and icons: serve its
+                    files from any web server)
   fuzz SECONDS [TARGET...]
                     build the fuzz targets with clang into build/fuzz and run each (or the
                     named ones) for SECONDS
@@ -188,7 +189,7 @@ case "${1:-}" in
   web)
     InstallMissing "${buildPackages[@]}" "${webPackages[@]}"
     BuildWeb
-    echo "Browser build: $PWD/build/web (serve index.html, KROM.js, KROM.wasm and KROM.data from any web server)"
+    echo "Browser build: $PWD/build/web (serve its files, but libraries/ and build/, from any web server)"
     ;;
   fuzz)
     seconds=${2:-60}
