@@ -51,8 +51,10 @@ testPackages=(
 windowsPackages=(g++-mingw-w64-x86-64-posix wine wine64 googletest nsis imagemagick python3 python3-pyftpdlib
   python3-pefile unzip xvfb xauth xdotool)
 fuzzPackages=(clang libfuzzer-14-dev)
-# The browser build (Emscripten) and its test in headless Chromium.
-webPackages=(emscripten chromium python3-websocket python3-fonttools python3-brotli)
+# The browser build (Emscripten) and its test in headless Chromium, headless Firefox ESR
+# (WebDriver BiDi) and WebKit (WebKitWebDriver on an Xvfb); fonttools cuts the page's font,
+# brotli measures the page as a host sends it.
+webPackages=(emscripten chromium python3-websocket firefox-esr webkit2gtk-driver xvfb python3-fonttools python3-brotli)
 packagePackages=(lintian desktop-file-utils appstream)
 
 # Installs those of the named packages that are missing.

@@ -43,16 +43,21 @@ int32_t LoadSettings(Settings& settings)
     return 1;
 }
 
-int32_t SaveSettings(const Settings& settings)
+std::string SettingsFileBytes(const Settings& settings)
 {
     std::string content;
     for (int32_t index : settings.listIndex) content += EncodeText(IntegerText(index), codecKey) + "\r\n";
     content += EncodeText(settings.playerName, codecKey) + "\r\n";
-    // The bytes that writing over the start of the old file gives, its tail kept; but the file
-    // is replaced whole, so a save cut off half-way (the process killed, the power gone) leaves
-    // the old settings instead of a line of new bytes over old ones.
+    // The bytes that writing over the start of the old file gives, its tail kept.
     content += OldTail(content.size());
-    return ReplaceFileWhole(settingsFileName, content);
+    return content;
+}
+
+int32_t SaveSettings(const Settings& settings)
+{
+    // Replaced whole, so a save cut off half-way (the process killed, the power gone) leaves the
+    // old settings instead of a line of new bytes over old ones.
+    return ReplaceFileWhole(settingsFileName, SettingsFileBytes(settings));
 }
 
 void DeleteSettingsFile()

@@ -25,6 +25,9 @@ Settings DefaultSettings();
 // Returns 0 and leaves the defaults in `settings` when the file can't be opened, else 1.
 int32_t LoadSettings(Settings& settings);
 
+// The bytes a save leaves in the file: the seven lines, then the old file's tail after them.
+std::string SettingsFileBytes(const Settings& settings);
+
 // Writes the seven lines from the start of the file, which is created when missing and not
 // shortened when longer (the old tail after the seventh line is never read). The file is
 // replaced whole (see ReplaceFileWhole), so it is always either the old or the new settings.

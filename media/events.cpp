@@ -43,6 +43,9 @@ void PumpEvents()
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
             MouseHandleEvent(event);
             break;
         case SDL_WINDOWEVENT:

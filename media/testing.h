@@ -14,6 +14,8 @@ void inputInjectText(std::string_view utf8);
 void inputInjectMouseMotion(int32_t dx, int32_t dy);
 // Button 1 left, 2 right, 3 middle, at window position (x, y).
 void inputInjectMouseButton(int32_t button, int32_t down, int32_t x = 0, int32_t y = 0);
+// A touch on the screen window: phase 1 lands, 0 moves, -1 lifts; x and y from 0 to 1 across.
+void inputInjectTouch(int32_t phase, float x, float y, int64_t finger = 1);
 // The screen window gaining (1) or losing (0) the focus.
 void inputInjectFocus(int32_t gained);
 // The window system telling the screen window that its content was lost and must be drawn.

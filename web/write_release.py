@@ -12,8 +12,8 @@ import os
 import sys
 
 # The page's files besides the two written here, as the browser asks for them.
-PAGE = ["index.html", "KROM.js", "KROM.wasm", "KROM.data", "mediagen.js", "mediagen.wasm", "manifest.webmanifest",
-        "icon-192.png", "icon-512.png"]
+PAGE = ["index.html", "page_ui.js", "page_ui.css", "KROM.js", "KROM.wasm", "KROM.data", "mediagen.js", "mediagen.wasm",
+        "manifest.webmanifest", "icon-192.png", "icon-512.png"]
 
 
 def digest(path):

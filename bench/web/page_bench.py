@@ -34,7 +34,7 @@ root = os.path.dirname(os.path.dirname(here))
 sys.path.insert(0, os.path.join(root, "tests", "web"))
 import web_test  # noqa: E402
 
-PAGE = ["index.html", "loading.js", "KROM.js", "KROM.wasm", "KROM.data", "mediagen.js", "mediagen.wasm", "service_worker.js",
+PAGE = ["index.html", "page_ui.js", "page_ui.css", "loading.js", "KROM.js", "KROM.wasm", "KROM.data", "mediagen.js", "mediagen.wasm", "service_worker.js",
         "manifest.webmanifest", "icon-192.png", "icon-512.png"]
 
 

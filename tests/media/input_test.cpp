@@ -86,6 +86,47 @@ TEST_F(Input, MouseButtons)
     EXPECT_EQ(mouseButton(1), 0);
 }
 
+TEST_F(Input, AClickShorterThanAFrameIsHeldForOneRead)
+{
+    inputInjectMouseButton(1, 1);
+    inputInjectMouseButton(1, 0);
+    mouseRead();
+    EXPECT_EQ(mouseButton(1), 1);
+    mouseRead();
+    EXPECT_EQ(mouseButton(1), 0);
+}
+
+// A touch places the pointer where it lands (the screen is 800 x 600) and holds the left button
+// until it lifts; a tap within one frame presses for one read; a second finger does nothing.
+TEST_F(Input, TouchPlacesThePointerAndHoldsTheButton)
+{
+    inputInjectMouseMotion(10, 10);
+    mouseRead();
+    inputInjectTouch(1, 0.5f, 0.25f);
+    mouseRead();
+    EXPECT_EQ(mouseX(), 400);
+    EXPECT_EQ(mouseY(), 150);
+    EXPECT_EQ(mouseButton(1), 1);
+    inputInjectTouch(1, 0.9f, 0.9f, 2);
+    inputInjectTouch(0, 0.25f, 0.5f);
+    mouseRead();
+    EXPECT_EQ(mouseX(), 200);
+    EXPECT_EQ(mouseY(), 300);
+    EXPECT_EQ(mouseButton(1), 1);
+    inputInjectTouch(-1, 0.25f, 0.5f);
+    mouseRead();
+    EXPECT_EQ(mouseButton(1), 0);
+
+    inputInjectTouch(1, 0.75f, 0.5f);
+    inputInjectTouch(-1, 0.75f, 0.5f);
+    mouseRead();
+    EXPECT_EQ(mouseX(), 600);
+    EXPECT_EQ(mouseButton(1), 1);
+    mouseRead();
+    EXPECT_EQ(mouseButton(1), 0);
+    EXPECT_EQ(mouseX(), 600);
+}
+
 TEST_F(Input, FocusReleasesTheMouseAndKeepsItsPlace)
 {
     inputInjectMouseMotion(120, 80);

@@ -1,15 +1,21 @@
 #!/usr/bin/python3
-"""The browser build played in headless Chromium over the DevTools protocol.
+"""The browser build played as a player would, in Chromium (DevTools protocol), Firefox (WebDriver
+BiDi, spoken by Firefox itself) and WebKit (WebKitWebDriver, W3C WebDriver, under its own Xvfb).
 
-The page folder is served by a local web server (plain static files, no special headers) and
-driven as a player would: click to play, answer the name question, see the title menu (held
-pixel for pixel against the desktop build's first title frame), start a round, see the HUD, shoot
-an enemy once the start-up lock has run out, let the enemies overrun the camp, answer the game-over box, and find the record in the browser's
-storage after a reload; then a second round ended with Escape stores nothing. No console error
-may appear on the way.
+The page folder is served by a local web server (plain static files, no special headers). In
+each engine, the main path: the panel before a game shows the empty record, Start by a click,
+the name question offers "Unknown" and takes a name, the title menu (pixel for pixel the desktop
+build's first title frame), a round started by a click on the game's start button, an enemy shot,
+the enemies overrunning the camp, the game-over box, the panel again with the record and the
+saved name, another game without a reload (the name question offers the saved name) ended with
+Escape, which stores nothing; then after a reload the panel shows the stored record. Chromium
+and WebKit enter and leave full screen by the page's button (headless Firefox has none).
+Chromium also plays by touch on a phone's screen (844 x 390, touch emulated) and shows which
+screen the page picks for three window sizes. No console error may appear
+on the way (in WebKit only those after the page loaded can be seen).
 
-With --measure it also prints what docs/players.md states: the page's weight, the time from load to
-the title menu, and the tab's processor time in the title menu and in a round.
+With --measure it also prints what docs/players.md states: the page's weight, the time from load
+to the title menu, and the tab's processor time in the title menu and in a round (Chromium).
 """
 import argparse
 import base64
@@ -24,6 +30,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.error
 import urllib.request
 
 import websocket
@@ -103,6 +110,229 @@ class DevTools:
         self.call("Input.dispatchKeyEvent", **down)
         time.sleep(hold)
         self.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=key_code)
+
+    # What every engine's driver offers (see Bidi and WebDriver below).
+    name = "Chromium"
+
+    def type_text(self, text):
+        self.call("Input.insertText", text=text)
+
+    def navigate(self, url):
+        self.call("Page.navigate", url=url)
+
+    def reload(self):
+        self.call("Page.reload", ignoreCache=True)
+
+    def set_viewport(self, width, height, mobile=False, touch=False):
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1,
+                  mobile=mobile)
+        self.call("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5 if touch else 1)
+
+    def touch_point(self, kind, x, y):
+        """kind: touchStart, touchMove or touchEnd, for one finger."""
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
+        self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+    def tap(self, x, y, hold=0.1):
+        self.touch_point("touchStart", x, y)
+        time.sleep(hold)
+        self.touch_point("touchEnd", x, y)
+
+    def screenshot(self, path):
+        data = self.call("Page.captureScreenshot", format="png")["data"]
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(data))
+
+    def close(self):
+        self.socket.close()
+
+
+# WebDriver's key values for the keys the test presses; other keys are their own text.
+WEBDRIVER_KEYS = {"Enter": "\ue007", "Escape": "\ue00c"}
+
+
+class ActionDriver:
+    """What Firefox's WebDriver BiDi and WebKit's W3C WebDriver share: values come back through
+    JSON, input goes as actions whose state (a held button) lasts from one call to the next."""
+
+    def __init__(self):
+        self.errors = []
+        self.console = []
+
+    def js(self, expression):
+        text = self.evaluate(f"(async () => JSON.stringify(await ({expression})))()")
+        return None if text is None else json.loads(text)
+
+    def wait_for(self, expression, what, timeout=60.0):
+        return DevTools.wait_for(self, expression, what, timeout)
+
+    def pointer(self, *steps):
+        self.actions([{"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": list(steps)}])
+
+    def mouse(self, kind, x, y, button="none"):
+        move = {"type": "pointerMove", "x": int(x), "y": int(y), "origin": "viewport", "duration": 0}
+        if kind == "mouseMoved":
+            self.pointer(move)
+        else:
+            self.pointer(move, {"type": "pointerDown" if kind == "mousePressed" else "pointerUp", "button": 0})
+
+    def click(self, x, y, hold=0.15):
+        self.mouse("mouseMoved", x, y)
+        self.mouse("mousePressed", x, y, "left")
+        time.sleep(hold)
+        self.mouse("mouseReleased", x, y, "left")
+
+    def key(self, key, code, key_code, hold=0.15, text=None):
+        value = WEBDRIVER_KEYS.get(key, key)
+        self.actions([{"type": "key", "id": "keys", "actions": [{"type": "keyDown", "value": value}]}])
+        time.sleep(hold)
+        self.actions([{"type": "key", "id": "keys", "actions": [{"type": "keyUp", "value": value}]}])
+
+    def type_text(self, text):
+        steps = []
+        for c in text:
+            steps += [{"type": "keyDown", "value": c}, {"type": "keyUp", "value": c}]
+        self.actions([{"type": "key", "id": "keys", "actions": steps}])
+
+    def touch_point(self, kind, x, y):
+        step = {"touchStart": "pointerDown", "touchEnd": "pointerUp"}.get(kind)
+        move = {"type": "pointerMove", "x": int(x), "y": int(y), "origin": "viewport", "duration": 0}
+        steps = [move] if step is None else [move, {"type": step, "button": 0}]
+        self.actions([{"type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"}, "actions": steps}])
+
+    def tap(self, x, y, hold=0.1):
+        self.touch_point("touchStart", x, y)
+        time.sleep(hold)
+        self.touch_point("touchEnd", x, y)
+
+    def watch_errors(self):
+        """Page errors from now on, for an engine whose driver does not report them itself."""
+        self.js("""(() => {
+          window.kromTestErrors = [];
+          addEventListener('error', e => kromTestErrors.push(String(e.message)));
+          addEventListener('unhandledrejection', e => kromTestErrors.push(String(e.reason)));
+          const error = console.error.bind(console);
+          console.error = (...a) => { kromTestErrors.push(a.join(' ')); error(...a); };
+          return true; })()""")
+
+    def collected_errors(self):
+        return self.js("window.kromTestErrors || []") or []
+
+
+class Bidi(ActionDriver):
+    """Firefox, headless, over the WebDriver BiDi it speaks on --remote-debugging-port."""
+    name = "Firefox"
+
+    def __init__(self, port):
+        super().__init__()
+        self.socket = websocket.create_connection(f"ws://127.0.0.1:{port}/session", timeout=60, suppress_origin=True)
+        self.next_id = 0
+        self.call("session.new", capabilities={})
+        self.context = self.call("browsingContext.getTree")["contexts"][0]["context"]
+        self.call("session.subscribe", events=["log.entryAdded"])
+
+    def call(self, method, **params):
+        self.next_id += 1
+        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == self.next_id:
+                if message.get("type") == "error":
+                    raise Fail(f"{method}: {message.get('error')}: {message.get('message')}")
+                return message.get("result", {})
+            if message.get("method") == "log.entryAdded":
+                entry = message["params"]
+                self.console.append(f"{entry.get('level')}: {entry.get('text')}")
+                if entry.get("level") == "error":
+                    frames = (entry.get("stackTrace") or {}).get("callFrames", [])[:3]
+                    self.errors.append(entry.get("text", "") + "".join(
+                        f" at {f.get('functionName')} ({f.get('url', '').split('/')[-1]}:{f.get('lineNumber')})" for f in frames))
+
+    def evaluate(self, expression):
+        result = self.call("script.evaluate", expression=expression, target={"context": self.context},
+                           awaitPromise=True)
+        if result.get("type") == "exception":
+            raise Fail(f"{expression}: {result['exceptionDetails'].get('text')}")
+        value = result["result"]
+        return value.get("value") if value.get("type") == "string" else None
+
+    def actions(self, sources):
+        self.call("input.performActions", context=self.context, actions=sources)
+
+    def navigate(self, url):
+        self.call("browsingContext.navigate", context=self.context, url=url, wait="none")
+
+    def reload(self):
+        self.call("browsingContext.reload", context=self.context, wait="none")
+
+    def set_viewport(self, width, height, mobile=False, touch=False):
+        self.call("browsingContext.setViewport", context=self.context, viewport={"width": width, "height": height})
+
+    def screenshot(self, path):
+        data = self.call("browsingContext.captureScreenshot", context=self.context)["data"]
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(data))
+
+    def close(self):
+        try:
+            self.call("session.end")
+        except Exception:
+            pass
+        self.socket.close()
+
+
+class WebDriver(ActionDriver):
+    """WebKit through WebKitWebDriver (W3C WebDriver over HTTP), its MiniBrowser on an Xvfb."""
+    name = "WebKit"
+
+    def __init__(self, port, browser):
+        super().__init__()
+        self.base = f"http://127.0.0.1:{port}"
+        options = {"binary": browser, "args": ["--automation"]}
+        session = self.request("POST", "/session", {"capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": options}}})
+        self.base += "/session/" + session["sessionId"]
+
+    def request(self, method, path, body=None):
+        data = json.dumps(body if body is not None else {}).encode() if method == "POST" else None
+        request = urllib.request.Request(self.base + path, data=data, method=method,
+                                         headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(request, timeout=120) as reply:
+                return json.load(reply)["value"]
+        except urllib.error.HTTPError as error:
+            raise Fail(f"WebDriver {method} {path}: {error.read().decode(errors='replace')[:300]}")
+
+    def evaluate(self, expression):
+        return self.request("POST", "/execute/sync", {"script": f"return {expression};", "args": []})
+
+    def actions(self, sources):
+        self.request("POST", "/actions", {"actions": sources})
+
+    def navigate(self, url):
+        self.request("POST", "/url", {"url": url})
+
+    def reload(self):
+        self.request("POST", "/refresh")
+
+    def set_viewport(self, width, height, mobile=False, touch=False):
+        # The window's frame around the page is what the window's size less the page's is.
+        for _ in range(3):
+            inner = self.request("POST", "/execute/sync", {"script": "return [innerWidth, innerHeight];", "args": []})
+            rect = self.request("GET", "/window/rect")
+            if inner == [width, height]:
+                return
+            self.request("POST", "/window/rect", {"width": rect["width"] + width - inner[0],
+                                                  "height": rect["height"] + height - inner[1]})
+
+    def screenshot(self, path):
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(self.request("GET", "/screenshot")))
+
+    def close(self):
+        try:
+            self.request("DELETE", "")
+        except Fail:
+            pass
 
 
 def serve(folder):
@@ -188,20 +418,49 @@ def hud_red_pixels(rgb):
 
 BOX_OPEN = "!document.getElementById('boxCover').hidden"
 BOX_CLOSED = "document.getElementById('boxCover').hidden"
-READY = "document.getElementById('start').textContent.startsWith('Klicken')"
+# The panel before a game is shown: the page has loaded (or a game has ended).
+READY = "!document.getElementById('panel').hidden"
 STORED_RECORD = """(() => { try { return Array.from(FS.readFile('/save/DataG.krm')); } catch (e) { return null; } })()"""
+RECORD_TEXT = "document.getElementById('record').textContent"
+EMPTY_RECORD = "Last game:\n\n><\nScore: 0\nKills: 0\nLevel: 0\nWeapon's level: 0"
 
 
-def start_game(page, title, load_start):
-    """From a loaded page to the title menu; returns the seconds from load to the title frame."""
-    page.wait_for(READY, "the page to load")
-    page.click(5, 5, hold=0.05)
+def element_centre(page, element_id):
+    return page.js(f"""(() => {{ const r = document.getElementById('{element_id}').getBoundingClientRect();
+                               return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)]; }})()""")
+
+
+def on_page(page, x, y):
+    """Where the canvas's pixel (x, y) is on the page, however the canvas is scaled."""
+    r = page.js("""(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();
+                            return [r.x, r.y, r.width / c.width, r.height / c.height]; })()""")
+    return round(r[0] + (x + 0.5) * r[2]), round(r[1] + (y + 0.5) * r[3])
+
+
+def press(page, via, x, y, hold=0.15):
+    """A click or a tap on the page at (x, y)."""
+    if via == "touch":
+        page.tap(x, y, hold)
+    else:
+        page.click(x, y, hold)
+
+
+def start_game(page, title, load_start, name="Tester", offered="Unknown", via="mouse"):
+    """From the panel to the title menu: Start, the name question answered with `name` (it must
+    offer `offered`); returns the seconds from load_start to the title frame."""
+    page.wait_for(READY, "the panel before a game")
+    press(page, via, *element_centre(page, "play"), hold=0.05)
     page.wait_for(BOX_OPEN, "the name question")
-    if page.js("document.getElementById('boxInput').value") != "Unknown":
-        raise Fail("the name question does not offer \"Unknown\"")
-    page.call("Input.insertText", text="Tester")
+    shown = page.js("document.getElementById('boxInput').value")
+    if shown != offered:
+        raise Fail(f"the name question offers {shown!r}, not {offered!r}")
+    page.js("(() => { document.getElementById('boxInput').select(); return true; })()")
+    page.type_text(name)
     page.key("Enter", "Enter", 13, hold=0.05, text="\r")
     page.wait_for(BOX_CLOSED, "the name question to close")
+    if via == "mouse":
+        # The game's pointer is where the mouse is: where the desktop's starts, in the top left.
+        page.mouse("mouseMoved", *on_page(page, 0, 0))
     end = time.monotonic() + 60
     shown = None
     while time.monotonic() < end:
@@ -213,19 +472,21 @@ def start_game(page, title, load_start):
     raise Fail(f"the canvas never showed the desktop title frame ({count} pixels differ)")
 
 
-def start_round(page, title):
-    # The game's pointer starts at (0, 0) and follows the motion: to the start button, then press.
-    page.mouse("mouseMoved", 1, 1)
-    page.mouse("mouseMoved", 250, 310)
-    time.sleep(0.2)
-    page.click(250, 310)
+def start_round(page, title, via="mouse"):
+    # To the start button (canvas pixel 250, 310), then press it.
+    x, y = on_page(page, 250, 310)
+    if via == "mouse":
+        page.mouse("mouseMoved", 1, 1)
+        page.mouse("mouseMoved", x, y)
+        time.sleep(0.2)
+    press(page, via, x, y)
     end = time.monotonic() + 30
     while time.monotonic() < end:
         shown = canvas_rgb(page)
         if shown and shown != title and hud_red_pixels(shown) > 100:
             return
         time.sleep(0.1)
-    raise Fail("no round with its HUD after pressing start")
+    raise Fail(f"no round with its HUD after pressing start by {via}")
 
 
 def process_tree_cpu(root):
@@ -255,10 +516,11 @@ def region_differs(a, b, left, top, right, bottom):
                for y in range(top, bottom))
 
 
-def shoot_an_enemy(page, pointer):
-    """Aims at the first enemy on the field and holds the button while following it; returns once
-    the HUD's AMMO line changed. A shot needs the start-up lock's timer to have run out, and each
-    further shot the shot's own lock: the timers run without threads of their own."""
+def shoot_an_enemy(page, pointer, via="mouse"):
+    """Aims at the first enemy on the field and holds the button (or a finger) while following
+    it; returns once the HUD's AMMO line changed. A shot needs the start-up lock's timer to have
+    run out, and each further shot the shot's own lock: the timers run without threads of their
+    own."""
     empty = canvas_rgb(page)
     end = time.monotonic() + 30
     target = None
@@ -279,18 +541,27 @@ def shoot_an_enemy(page, pointer):
     if target is None:
         raise Fail("no enemy came onto the field")
     x, y = target
-    page.mouse("mouseMoved", x, y)
-    page.mouse("mousePressed", x, y, "left")
+
+    def hold(kind):
+        if via == "touch":
+            page.touch_point({"mousePressed": "touchStart", "mouseMoved": "touchMove", "mouseReleased": "touchEnd"}[kind],
+                             *on_page(page, x, y))
+        else:
+            page.mouse(kind, *on_page(page, x, y), "left")
+
+    if via == "mouse":
+        page.mouse("mouseMoved", *on_page(page, x, y))
+    hold("mousePressed")
     end = time.monotonic() + 6
     while time.monotonic() < end:
         time.sleep(0.1)
         x += 6  # the enemy walks a pixel a frame
-        page.mouse("mouseMoved", x, y, "left")
+        hold("mouseMoved")
         if region_differs(canvas_rgb(page), empty, 100, 25, 200, 45):
-            page.mouse("mouseReleased", x, y, "left")
+            hold("mouseReleased")
             return
-    page.mouse("mouseReleased", x, y, "left")
-    raise Fail("holding the button over an enemy fired no shot (AMMO unchanged)")
+    hold("mouseReleased")
+    raise Fail(f"holding the {'finger' if via == 'touch' else 'button'} over an enemy fired no shot (AMMO unchanged)")
 
 
 def tab_cpu(process, seconds):
@@ -308,76 +579,248 @@ def page_weight(site):
     return sizes
 
 
+def free_port():
+    import socket
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def wait_for_port(port, process, what):
+    import socket
+    end = time.monotonic() + 60
+    while time.monotonic() < end:
+        if process.poll() is not None:
+            raise Fail(f"{what} ended before it listened")
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            return
+        except OSError:
+            time.sleep(0.1)
+    raise Fail(f"{what} did not listen on port {port}")
+
+
+def start_firefox(firefox, profile):
+    """Firefox ESR, headless, speaking WebDriver BiDi itself (no geckodriver)."""
+    os.makedirs(profile)
+    with open(os.path.join(profile, "user.js"), "w") as prefs:
+        for name, value in (("media.autoplay.default", "0"), ("browser.shell.checkDefaultBrowser", "false"),
+                            ("datareporting.policy.dataSubmissionEnabled", "false"),
+                            ("app.update.disabledForTesting", "true")):
+            prefs.write(f'user_pref("{name}", {value});\n')
+    port = free_port()
+    process = subprocess.Popen([firefox, "--headless", "--no-remote", "--profile", profile,
+                                f"--remote-debugging-port={port}", "about:blank"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env={**os.environ, "MOZ_HEADLESS": "1"})
+    wait_for_port(port, process, "Firefox")
+    return [process], Bidi(port)
+
+
+def start_webkit(driver, work):
+    """WebKitWebDriver and its MiniBrowser, on an Xvfb of their own (WebKitGTK has no headless mode)."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as display_file:
+        display = display_file.readline().strip()
+    if not display:
+        raise Fail("Xvfb did not start")
+    port = free_port()
+    driver = shutil.which(driver) or driver
+    browser = os.path.join(os.path.dirname(os.path.realpath(driver)), "..", "lib", "x86_64-linux-gnu",
+                           "webkit2gtk-4.1", "MiniBrowser")
+    env = {**os.environ, "DISPLAY": ":" + display, "HOME": work}
+    process = subprocess.Popen([driver, f"--port={port}"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_for_port(port, process, "WebKitWebDriver")
+        return [process, xvfb], WebDriver(port, os.path.normpath(browser))
+    except Exception:
+        process.terminate()
+        xvfb.terminate()
+        raise
+
+
+def game_over(page):
+    """Waits for the enemies to overrun the camp, answers the game-over box, and returns once the
+    panel is back."""
+    page.wait_for(BOX_OPEN, "the game-over box", timeout=300)
+    text = page.js("document.getElementById('boxText').textContent")
+    if "Gesamtpunktzahl" not in text or page.js("document.getElementById('boxTitle').textContent") != "Schade...":
+        raise Fail(f"unexpected box: {text!r}")
+    page.js("(() => { document.getElementById('boxOk').click(); return true; })()")
+    page.wait_for(READY, "the panel after the game-over box")
+
+
+def main_path(page, url, title, measure=None):
+    """Load, name, Start, a hit, game over, another game without a reload, the record after one."""
+    load_start = time.monotonic()
+    page.navigate(url)
+    page.wait_for(READY, "the page to load")
+    if not isinstance(page, DevTools) and not page.errors:
+        page.watch_errors()
+    if page.js(RECORD_TEXT) != EMPTY_RECORD:
+        raise Fail(f"a fresh profile's panel shows {page.js(RECORD_TEXT)!r}")
+    to_title = start_game(page, title, load_start)
+    print(f"{page.name}: load to title menu: {to_title:.2f} s")
+    if measure:
+        measure("title")
+    if page.js(STORED_RECORD) is not None:
+        raise Fail("a fresh profile already holds a record")
+    start_round(page, title)
+    print(f"{page.name}: round started by a click, HUD shown")
+    shoot_an_enemy(page, (250, 310))
+    print(f"{page.name}: a shot fired at an enemy")
+    if measure:
+        measure("round")
+    game_over(page)
+    record = page.js(STORED_RECORD)
+    if not record:
+        raise Fail("no record in the browser's storage after the game-over box")
+    shown = page.js(RECORD_TEXT)
+    if not shown.startswith("Last game:\n\n>Tester<\nScore: ") or page.js("document.getElementById('panelName').value") != "Tester":
+        raise Fail(f"after the game the panel shows {shown!r}")
+    print(f"{page.name}: game over; the panel shows the record ({len(record)} bytes stored)")
+
+    # Another game without a reload: the name question offers the saved name; Escape stores
+    # nothing. Firefox emulates touch from its driver's actions: that game starts by taps
+    # (Chromium's touch has its own path; WebKit's driver makes a touch a mouse).
+    via = "touch" if isinstance(page, Bidi) else "mouse"
+    start_game(page, title, time.monotonic(), offered="Tester", via=via)
+    start_round(page, title, via=via)
+    page.key("Escape", "Escape", 27)
+    page.wait_for(READY, "Escape to end the game and show the panel")
+    if page.js(STORED_RECORD) != record:
+        raise Fail("ending with Escape changed the record")
+    print(f"{page.name}: another game without a reload, started by {via}, ended with Escape; the record is unchanged")
+
+    page.reload()
+    page.wait_for(READY, "the reloaded page")
+    if page.js(STORED_RECORD) != record or page.js(RECORD_TEXT) != shown:
+        raise Fail(f"after a reload the panel shows {page.js(RECORD_TEXT)!r}, not {shown!r}")
+    print(f"{page.name}: after a reload the panel shows the stored record")
+
+
+def full_screen(page):
+    """The page's button enters full screen and leaves it."""
+    page.set_viewport(800, 624)
+    page.reload()
+    page.wait_for(READY, "the page to load")
+    for entered in (True, False):
+        page.click(*element_centre(page, "fullscreen"), hold=0.05)
+        page.wait_for(f"(document.fullscreenElement !== null) === {str(entered).lower()}",
+                      "full screen to be " + ("entered" if entered else "left"), timeout=10)
+    print(f"{page.name}: the button entered full screen and left it")
+
+
+def screen_choice(page, title):
+    """The screen the page picks for a window: the largest the window shows without shrinking,
+    shown pixel for pixel."""
+    for width, height, index in ((1920, 1080, 2), (1280, 820, 1), (1024, 600, 0)):
+        page.set_viewport(width, height)
+        page.wait_for(f"document.getElementById('panelMode').value === '{index}'",
+                      f"the {width} x {height} window to pick screen {index}", timeout=10)
+    page.set_viewport(1920, 1080)
+    page.wait_for("document.getElementById('panelMode').value === '2'", "screen 2 again", timeout=10)
+    press(page, "mouse", *element_centre(page, "play"), hold=0.05)
+    page.wait_for(BOX_OPEN, "the name question")
+    page.key("Enter", "Enter", 13, hold=0.05, text="\r")
+    size = page.wait_for("""(() => { const c = document.getElementById('canvas');
+        return c.width === 1680 && c.height === 1050 && [c.style.width, c.style.height, c.style.imageRendering]; })()""",
+                         "the 1680 x 1050 screen")
+    if size[:2] != ["1680px", "1050px"]:
+        raise Fail(f"the 1680 x 1050 screen is shown at {size} in a 1920 x 1080 window")
+    time.sleep(0.5)
+    page.key("Escape", "Escape", 27)
+    page.wait_for(READY, "Escape to end the game")
+    print(f"{page.name}: 1920 x 1080 picks 1680 x 1050 shown pixel for pixel, 1280 x 820 picks 1024 x 768, 1024 x 600 picks 800 x 600")
+
+
+def touch_path(page, url, title, screenshots):
+    """A phone held sideways (844 x 390, touch): Start by a tap, a round by a tap on the game's
+    start button, a hit by a held finger, the game ended by the page's Esc key."""
+    page.set_viewport(390, 844, mobile=True, touch=True)
+    page.navigate(url)
+    page.wait_for(READY, "the page on a phone")
+    if page.js("document.getElementById('rotate').hidden") or page.js("document.getElementById('touchKeys').hidden"):
+        raise Fail("held upright, the page shows no hint to turn the phone or no touch keys")
+    if screenshots:
+        page.screenshot(os.path.join(screenshots, "phone-portrait-panel.png"))
+    page.set_viewport(844, 390, mobile=True, touch=True)
+    page.wait_for("document.getElementById('rotate').hidden", "the hint to go when held sideways", timeout=10)
+    if "Finger" not in page.js("document.getElementById('panelHelp').textContent"):
+        raise Fail("the help on a touch screen does not speak of touch")
+    start_game(page, title, time.monotonic(), offered="Tester", via="touch")
+    if screenshots:
+        page.screenshot(os.path.join(screenshots, "phone-title.png"))
+    start_round(page, title, via="touch")
+    print(f"{page.name}: on a phone, Start and the round's start by a tap")
+    shoot_an_enemy(page, (250, 310), via="touch")
+    if screenshots:
+        page.screenshot(os.path.join(screenshots, "phone-round.png"))
+    print(f"{page.name}: on a phone, a held finger shot an enemy")
+    page.tap(*element_centre(page, "keyEscape"), hold=0.2)
+    page.wait_for(READY, "the page's Esc key to end the game")
+    print(f"{page.name}: the page's Esc key ended the game")
+
+
 def run(args, work):
     title = native_title_frame(args.title_frame, args.game_folder, work)
     server = serve(args.site)
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
-    process, page = start_chromium(args.chromium, os.path.join(work, "profile"))
+    if args.engine == "firefox":
+        processes, page = start_firefox(args.browser, os.path.join(work, "profile"))
+    elif args.engine == "webkit":
+        processes, page = start_webkit(args.browser, work)
+    else:
+        process, page = start_chromium(args.browser, os.path.join(work, "profile"))
+        processes = [process]
     try:
-        for domain in ("Runtime", "Log", "Page"):
-            page.call(f"{domain}.enable")
-        # The canvas at 1:1 under the controls line, whatever the headless window's frame takes.
-        page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT + 24, deviceScaleFactor=1,
-                  mobile=False)
+        if isinstance(page, DevTools):
+            for domain in ("Runtime", "Log", "Page"):
+                page.call(f"{domain}.enable")
+        # The canvas at 1:1 under the controls line, whatever the browser's frame takes.
+        page.set_viewport(WIDTH, HEIGHT + 24)
 
-        # First visit: title, round, game over, record stored.
-        load_start = time.monotonic()
-        page.call("Page.navigate", url=url)
-        to_title = start_game(page, title, load_start)
-        print(f"load to title menu: {to_title:.2f} s")
-        if args.measure:
-            time.sleep(5)  # past the start's compiling and loading
-            print(f"tab CPU in the title menu: {100 * tab_cpu(process, 10):.1f} % of a core")
-        if page.js(STORED_RECORD) is not None:
-            raise Fail("a fresh profile already holds a record")
-        start_round(page, title)
-        print("round started, HUD shown")
-        shoot_an_enemy(page, (250, 310))
-        print("a shot fired at an enemy")
-        if args.measure:
-            time.sleep(2)
-            print(f"tab CPU in a round: {100 * tab_cpu(process, 10):.1f} % of a core")
-        page.wait_for(BOX_OPEN, "the game-over box", timeout=240)
-        text = page.js("document.getElementById('boxText').textContent")
-        if "Gesamtpunktzahl" not in text or page.js("document.getElementById('boxTitle').textContent") != "Schade...":
-            raise Fail(f"unexpected box: {text!r}")
-        page.js("document.getElementById('boxOk').click()")
-        page.wait_for("Module.kromEnded === true", "the game to end after the game-over box")
-        record = page.js(STORED_RECORD)
-        if not record:
-            raise Fail("no record in the browser's storage after the game-over box")
-        print(f"record stored: {len(record)} bytes")
+        def measure(where):
+            time.sleep(5 if where == "title" else 2)  # past the start's compiling and loading
+            print(f"tab CPU in the {where}: {100 * tab_cpu(processes[0], 10):.1f} % of a core")
 
-        # After a reload the record is still there; a round ended with Escape leaves it alone.
-        page.call("Page.reload", ignoreCache=True)
-        page.wait_for(READY, "the reloaded page")
-        if page.js(STORED_RECORD) != record:
-            raise Fail("the record did not survive the reload")
-        start_game(page, title, time.monotonic())
-        start_round(page, title)
-        page.key("Escape", "Escape", 27)
-        page.wait_for("Module.kromEnded === true", "Escape to end the game")
-        if page.js(STORED_RECORD) != record:
-            raise Fail("ending with Escape changed the record")
-        print("Escape ended the game; the record is unchanged")
+        main_path(page, url, title, measure if args.measure else None)
+        # Headless Firefox does not enter full screen at all.
+        if not isinstance(page, Bidi):
+            full_screen(page)
+        if isinstance(page, DevTools):
+            screen_choice(page, title)
+            touch_path(page, url, title, args.screenshots)
 
-        if page.errors:
-            raise Fail("console errors:\n  " + "\n  ".join(page.errors))
+        errors = page.errors + (page.collected_errors() if not isinstance(page, DevTools) else [])
+        if errors:
+            raise Fail("console errors:\n  " + "\n  ".join(errors))
         if args.measure:
             for name, (raw, packed) in page_weight(args.site).items():
                 print(f"{name}: {raw / 1e6:.2f} MB, {packed / 1e6:.2f} MB gzip")
     except Fail:
         if page.console:
             print("page console:\n  " + "\n  ".join(page.console[-40:]), file=sys.stderr)
+        if args.screenshots:
+            try:
+                page.screenshot(os.path.join(args.screenshots, f"failure-{args.engine}.png"))
+            except Exception:
+                pass
         raise
     finally:
-        page.socket.close()
-        process.terminate()
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
+        page.close()
+        for process in processes:
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
         server.shutdown()
+
+
+ENGINES = {"chromium": "chromium", "firefox": "firefox-esr", "webkit": "WebKitWebDriver"}
 
 
 def main():
@@ -385,9 +828,13 @@ def main():
     parser.add_argument("--site", required=True)
     parser.add_argument("--title-frame", required=True, help="the desktop build's web_title_frame")
     parser.add_argument("--game-folder", required=True, help="the desktop game folder with files/")
-    parser.add_argument("--chromium", default="chromium")
+    parser.add_argument("--engine", choices=sorted(ENGINES), default="chromium")
+    parser.add_argument("--browser", help="the engine's program: chromium, firefox-esr or WebKitWebDriver")
+    parser.add_argument("--chromium", help=argparse.SUPPRESS)  # the older name of --browser for Chromium
+    parser.add_argument("--screenshots", help="a folder for the phone's screenshots (and one on failure)")
     parser.add_argument("--measure", action="store_true")
     args = parser.parse_args()
+    args.browser = args.browser or args.chromium or ENGINES[args.engine]
     for name in ("index.html", "KROM.js", "KROM.wasm", "KROM.data"):
         if not os.path.isfile(os.path.join(args.site, name)):
             print(f"{args.site}/{name} is missing: build the page with ./krom.sh web", file=sys.stderr)
@@ -396,11 +843,11 @@ def main():
     try:
         run(args, work)
     except Fail as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
+        print(f"FAIL ({args.engine}): {failure}", file=sys.stderr)
         return 1
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    print("web page: all checks passed")
+    print(f"web page in {args.engine}: all checks passed")
     return 0
 
 
