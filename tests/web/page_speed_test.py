@@ -80,7 +80,8 @@ def run(args, work):
         page.wait_for(READY, "the page to load without a connection")
         if page.js(STORED_RECORD) != record:
             raise Fail("the record did not survive the reload")
-        web_test.start_game(page, title, time.monotonic())
+        # The name given in the first game was saved: the question offers it now.
+        web_test.start_game(page, title, time.monotonic(), offered="Tester")
         print("without a connection: the page reloaded, the title frame equals the desktop's, the record is kept")
         if page.errors:
             raise Fail("console errors:\n  " + "\n  ".join(page.errors))
