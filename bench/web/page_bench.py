@@ -119,6 +119,11 @@ def slow_line(args, work, title, packed):
         server.shutdown()
 
 
+def page_has_panel(page):
+    page.wait_for("document.readyState === 'complete'", "the page to load")
+    return page.js("!!document.getElementById('panel')")
+
+
 def browser(args, work, title):
     server = serve(args.site, False)
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
@@ -150,7 +155,9 @@ def browser(args, work, title):
         page.wait_for("Module.kromEnded === true", "Escape to end the game")
         begun = time.monotonic()
         page.call("Page.navigate", url=url)
-        seconds = web_test.start_game(page, title, begun)
+        # The page saved the name given in the first game (a page with no panel offers "Unknown").
+        offered = "Tester" if page_has_panel(page) else "Unknown"
+        seconds = web_test.start_game(page, title, begun, offered=offered)
         ready = page.js("Module.kromReadyAt ?? -1000")
         print(f"return visit: ready to click after {ready / 1000:.2f} s, title frame after {seconds:.2f} s [load {load()}]")
     finally:
