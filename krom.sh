@@ -6,9 +6,10 @@ Usage() {
 usage: ./krom.sh COMMAND
   play [--xvfb]     build the game and the launcher into build/play/krom and start the launcher
                     there; with --xvfb on a virtual X display of its own (no desktop needed)
-  test              build (release and sanitized) and run every test, then the browser build
-                    and its test in headless Chromium, then build for Windows and run its tests
-                    under wine
+  test              fuzz each fuzz target briefly, build (release and sanitized) and run every
+                    test, then the browser build and its test in headless Chromium, then build
+                    for Windows and run its tests under wine; every stage runs, each one's
+                    output is kept in build/logs/
   windows           build the Windows game folder build/windows/krom/, its zip
                     build/windows/krom-windows.zip and the installer build/windows/KROM-Setup.exe
   web               build the browser build's page into build/web/ (index.html, loading.js,
@@ -17,10 +18,12 @@ usage: ./krom.sh COMMAND
   fuzz SECONDS [TARGET...]
                     build the fuzz targets with clang into build/fuzz and run each (or the
                     named ones) for SECONDS
-  package           build the player's package build/release/krom_VERSION_amd64.deb
+  package           build the player's package build/dist/krom_VERSION_amd64.deb
   release VERSION [SECRET-KEY-FILE]
-                    build, then write the update folder build/release/publish/ and the package
+                    build, then write the update folder build/dist/publish/ and the package
                     of that version
+  install COMMAND   install the Debian packages COMMAND needs, and only those (each command
+                    does so itself; this readies a machine that then builds offline)
   --help            print this help
 TEXT
 }
@@ -29,7 +32,8 @@ cd "$(dirname "$(readlink -f "$0")")"
 # Paths under the clone reach ccache relative to it, so every clone on a machine shares the cache.
 export CCACHE_BASEDIR="$PWD"
 
-# Debian 12 packages, by what needs them. Building and running the game and the launcher:
+# Debian 12 packages, by what needs them; each command installs the lists of what it builds.
+# Building and running the game and the launcher (the play and dist presets):
 buildPackages=(
   build-essential cmake ninja-build pkg-config ccache dpkg-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
@@ -51,11 +55,48 @@ testPackages=(
 windowsPackages=(g++-mingw-w64-x86-64-posix wine wine64 googletest nsis imagemagick python3 python3-pyftpdlib
   python3-pefile unzip xvfb xauth xdotool)
 fuzzPackages=(clang libfuzzer-14-dev)
-# The browser build (Emscripten) and its test in headless Chromium, headless Firefox ESR
-# (WebDriver BiDi) and WebKit (WebKitWebDriver on an Xvfb); fonttools cuts the page's font,
-# brotli measures the page as a host sends it.
-webPackages=(emscripten chromium python3-websocket firefox-esr webkit2gtk-driver xvfb python3-fonttools python3-brotli)
+# The browser build (Emscripten; fonttools cuts the page's font), and its test in headless
+# Chromium, headless Firefox ESR (WebDriver BiDi) and WebKit (WebKitWebDriver on an Xvfb); brotli
+# lets the page's benchmark weigh it as a host sends it.
+webPackages=(emscripten python3-fonttools)
+webTestPackages=(chromium python3-websocket firefox-esr webkit2gtk-driver xvfb python3-brotli)
 packagePackages=(lintian desktop-file-utils appstream)
+
+# What every command writes besides the builds: apt's output, the configure steps, the test
+# stages.
+logs=$PWD/build/logs
+
+# Says what the next step is, before a step that may take a while.
+Step() {
+  echo "== $*"
+}
+
+# Runs a command with its output in the log file LOG (a name under build/logs); a failure names
+# the log and shows its end.
+Logged() {
+  local log=$logs/$1; shift
+  mkdir -p "$logs"
+  "$@" >"$log" 2>&1 && return 0
+  local status=$?
+  echo "Failed: $*" >&2
+  echo "--- the end of its output; all of it is in $log" >&2
+  tail -n 30 "$log" >&2
+  return $status
+}
+
+# The packages a command builds and runs with, one a line.
+PackagesOf() {
+  case $1 in
+    play) printf '%s\n' "${buildPackages[@]}" xvfb xauth ;;
+    test) printf '%s\n' "${buildPackages[@]}" "${testPackages[@]}" "${windowsPackages[@]}" "${webPackages[@]}" \
+            "${webTestPackages[@]}" "${fuzzPackages[@]}" ;;
+    windows) printf '%s\n' "${buildPackages[@]}" "${windowsPackages[@]}" ;;
+    web) printf '%s\n' "${buildPackages[@]}" "${webPackages[@]}" ;;
+    fuzz) printf '%s\n' "${buildPackages[@]}" "${fuzzPackages[@]}" ;;
+    package|release) printf '%s\n' "${buildPackages[@]}" "${packagePackages[@]}" ;;
+    *) return 1 ;;
+  esac
+}
 
 # Installs those of the named packages that are missing.
 InstallMissing() {
@@ -65,28 +106,41 @@ InstallMissing() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return
-  echo "Installing: ${missing[*]}"
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  # -q keeps apt's summary (how many packages, how much to download) and drops its progress bars.
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  Step "Installing Debian's packages: ${missing[*]}"
+  Logged apt-update.log $sudo apt-get update
+  # Shown of apt's output: how many packages, how much it fetches and takes on the disk, and its
+  # errors; all of it goes to build/logs/apt-install.log.
+  mkdir -p "$logs"
+  local status=0
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}" 2>&1 |
+    tee "$logs/apt-install.log" |
+    grep --line-buffered -E '^(E: |Err:|dpkg: error|[0-9]+ upgraded, |Need to get |After this operation)' || status=${PIPESTATUS[0]}
+  if [ "$status" -ne 0 ]; then
+    echo "apt-get install failed; its whole output is in $logs/apt-install.log" >&2
+    exit "$status"
+  fi
+}
+
+# Configures one preset, its output in build/logs/configure-PRESET.log; extra arguments go to
+# CMake.
+Configure() {
+  local preset=$1; shift
+  Step "Configuring the $preset build (cmake --preset $preset)"
+  Logged "configure-$preset.log" cmake --preset "$preset" "$@"
 }
 
 # Configures and builds one preset; extra arguments go to the configure step.
 Build() {
   local preset=$1; shift
-  cmake --preset "$preset" "$@" >/dev/null
+  Configure "$preset" "$@"
+  Step "Building the $preset build into build/$preset"
   cmake --build --preset "$preset" -j "$(nproc)"
 }
 
-# The programs and files the player's package holds, and the maker's signing tool.
-BuildPackageParts() {
-  cmake --preset release "$@" >/dev/null
-  cmake --build --preset release -j "$(nproc)" --target KROM launcher mediagen_files krom_command package_files krom-sign
-}
-
 RunTests() {
+  Step "Running the $1 tests"
   ctest --preset "$1" -j "$(nproc)"
 }
 
@@ -96,17 +150,20 @@ RunTests() {
 # locale, which a shell without one lacks.
 BuildWindows() {
   export LANG=C.UTF-8
+  Step "The Windows libraries (SDL2, FreeType, SDL2_ttf, SDL2_mixer, libsodium), built once: minutes the first time"
   third_party/windows/build_libraries.sh build/windows/libraries
   Build windows
   # The tests share one wine prefix; the ones older builds made for two of them go.
   rm -rf build/windows/wineprefix-game build/windows/wineprefix-launcher
 }
 
-# The browser build: the media drawn by the release build, the libraries built once with
+# The browser build: the media drawn by the dist build, the libraries built once with
 # Emscripten into build/web/libraries, then the page into build/web.
 BuildWeb() {
-  cmake --preset release >/dev/null
-  cmake --build --preset release -j "$(nproc)" --target mediagen_files
+  Configure dist
+  Step "Drawing the media (build/dist/krom/files)"
+  cmake --build --preset dist -j "$(nproc)" --target mediagen_files
+  Step "The browser's libraries (SDL2, FreeType, SDL2_ttf, SDL2_mixer), built once: minutes the first time"
   NODE_PATH="${NODE_PATH:-/usr/share/nodejs}" third_party/web/build_libraries.sh build/web/libraries
   Build web
 }
@@ -124,13 +181,67 @@ RunWindowsTests() {
   return $status
 }
 
+# The test command's stages, in order, one line each: its name, then what builds it and runs its
+# tests. Each runs even when one before it failed.
+testStages=(
+  "fuzz      Build fuzz; ctest --preset fuzz"
+  "release   Build release; RunTests release"
+  "sanitize  Build sanitize; RunTests sanitize"
+  "web       BuildWeb; RunTests web"
+  "windows   BuildWindows; RunWindowsTests"
+)
+
+# Runs every stage with its output shown and kept in build/logs/test-NAME.log, and says at each
+# stage's end how many of its tests passed and failed. Ends with a line for the stages and one
+# for the whole run ("N passed, N failed"); a stage that failed before its tests ran counts as
+# one failure. Returns non-zero when any stage failed.
+RunStages() {
+  local entry name steps log status counts passed failed text
+  local summary=() failures=() allPassed=0 allFailed=0
+  mkdir -p "$logs"
+  for entry in "${testStages[@]}"; do
+    read -r name steps <<<"$entry"
+    log=$logs/test-$name.log
+    Step "Stage $name (its output is kept in $log)"
+    # In a subshell of its own: a failing step ends the stage, not the run.
+    set +e
+    (set -e; eval "$steps") 2>&1 | tee "$log"
+    status=${PIPESTATUS[0]}
+    set -e
+    # ctest's closing line: "99% tests passed, 1 tests failed out of 563".
+    counts=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\1 \2/p' "$log" | tail -n 1)
+    if [ -n "$counts" ]; then
+      read -r failed passed <<<"$counts"
+      passed=$((passed - failed))
+    else
+      passed=0 failed=0
+    fi
+    if [ "$status" -ne 0 ] && [ "$failed" -eq 0 ]; then
+      failed=1
+      text="failed before its tests ended"
+    elif [ "$failed" -ne 0 ]; then
+      text="$passed passed $failed failed"
+    else
+      text="$passed passed"
+    fi
+    summary+=("$name $text")
+    [ "$status" -ne 0 ] && failures+=("$name: see $log")
+    allPassed=$((allPassed + passed)) allFailed=$((allFailed + failed))
+    echo "== Stage $name: $text"
+  done
+  echo
+  (IFS=,; echo "${summary[*]}" | sed 's/,/, /g')
+  for entry in "${failures[@]}"; do echo "Failed: $entry"; done
+  echo "$allPassed passed, $allFailed failed"
+  [ ${#failures[@]} -eq 0 ]
+}
+
 # A virtual X display of its own for the launcher: Xvfb tells the number it took.
 StartVirtualDisplay() {
   local ready
   ready=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" &
   xvfbPid=$!
-  trap 'kill $xvfbPid 2>/dev/null' EXIT
   for _ in $(seq 100); do
     [ -s "$ready" ] && break
     sleep 0.1
@@ -157,46 +268,45 @@ case "${1:-}" in
     # The folder holds the version of the game it was built with, as an installed one does; a
     # newer game that Updates brought keeps its own.
     [ -e LocVersion.txt ] || printf '%s' "$gameVersion" >LocVersion.txt
-    if [ -n "$virtual" ]; then
-      StartVirtualDisplay
-      ./launcher
-      exit
-    fi
-    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    if [ -z "$virtual" ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
       echo "No display found (DISPLAY is not set). Run this from a desktop session," >&2
       echo "or on a virtual display of its own: ./krom.sh play --xvfb" >&2
       exit 1
     fi
-    exec ./launcher
+    # Qt keeps its runtime files in the folder a login session names; a shell without a session
+    # (a fresh server's root, env -i) gets a private one for this run.
+    runtimeFolder=""
+    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+      runtimeFolder=$(mktemp -d "${TMPDIR:-/tmp}/krom-runtime-XXXXXX")
+      export XDG_RUNTIME_DIR=$runtimeFolder
+    fi
+    trap '[ -n "${xvfbPid:-}" ] && kill $xvfbPid 2>/dev/null; [ -n "$runtimeFolder" ] && rm -rf "$runtimeFolder"' EXIT
+    if [ -n "$virtual" ]; then StartVirtualDisplay; fi
+    ./launcher
     ;;
   test)
-    InstallMissing "${buildPackages[@]}" "${testPackages[@]}" "${windowsPackages[@]}" "${webPackages[@]}" "${fuzzPackages[@]}"
-    Build fuzz; ctest --preset fuzz
-    Build release
-    RunTests release
-    Build sanitize
-    RunTests sanitize
-    BuildWeb
-    RunTests web
-    BuildWindows
-    RunWindowsTests
-    echo "All tests passed (plain and sanitized builds, the browser build, and the Windows build under wine)."
+    mapfile -t packages < <(PackagesOf test)
+    InstallMissing "${packages[@]}"
+    RunStages
     ;;
   windows)
-    InstallMissing "${buildPackages[@]}" "${windowsPackages[@]}"
+    mapfile -t packages < <(PackagesOf windows)
+    InstallMissing "${packages[@]}"
     BuildWindows
     echo "Windows game folder: $PWD/build/windows/krom"
     echo "For players: build/windows/KROM-Setup.exe and build/windows/krom-windows.zip"
     ;;
   web)
-    InstallMissing "${buildPackages[@]}" "${webPackages[@]}"
+    mapfile -t packages < <(PackagesOf web)
+    InstallMissing "${packages[@]}"
     BuildWeb
     echo "Browser build: $PWD/build/web (serve its files, but libraries/ and build/, from any web server)"
     ;;
   fuzz)
     seconds=${2:-60}
     shift $(( $# < 2 ? $# : 2 ))
-    InstallMissing "${buildPackages[@]}" "${fuzzPackages[@]}"
+    mapfile -t packages < <(PackagesOf fuzz)
+    InstallMissing "${packages[@]}"
     Build fuzz
     targets=("$@")
     if [ ${#targets[@]} -eq 0 ]; then
@@ -227,10 +337,12 @@ case "${1:-}" in
     echo "No finds."
     ;;
   package)
-    InstallMissing "${buildPackages[@]}" "${packagePackages[@]}"
-    BuildPackageParts
-    . build/release/build_settings.sh
-    packaging/make_deb.sh build/release "$gameVersion" build/release
+    mapfile -t packages < <(PackagesOf "$1")
+    InstallMissing "${packages[@]}"
+    Build dist
+    . build/dist/build_settings.sh
+    Step "Making the package"
+    packaging/make_deb.sh build/dist "$gameVersion" build/dist
     ;;
   release)
     if [ $# -lt 2 ] || [ $# -gt 3 ]; then
@@ -242,10 +354,24 @@ case "${1:-}" in
     key=${3:-}
     # A key file named relative to where the command was given.
     case "$key" in ''|/*) ;; *) key=$OLDPWD/$key ;; esac
-    InstallMissing "${buildPackages[@]}" "${packagePackages[@]}"
-    BuildPackageParts -DKROM_GAME_VERSION="$2"
-    . build/release/build_settings.sh
-    packaging/release.sh build/release build/release "$2" "$updatePublicKey" ${key:+"$key"}
+    mapfile -t packages < <(PackagesOf "$1")
+    InstallMissing "${packages[@]}"
+    Build dist -DKROM_GAME_VERSION="$2"
+    . build/dist/build_settings.sh
+    if [ -n "$key" ] && [ -z "$updatePublicKey" ]; then
+      echo "Note: the launcher of build/dist carries no public key, so it installs updates unchecked;" >&2
+      echo "give it yours with: cmake --preset dist -DKROM_UPDATE_PUBLIC_KEY=<the 64 digits>" >&2
+    fi
+    Step "Making the update folder and the package of version $2"
+    packaging/release.sh build/dist build/dist "$2" "$updatePublicKey" ${key:+"$key"}
+    ;;
+  install)
+    if [ $# -ne 2 ] || ! PackagesOf "$2" >/dev/null; then
+      echo "usage: $0 install play|test|windows|web|fuzz|package|release" >&2
+      exit 2
+    fi
+    mapfile -t packages < <(PackagesOf "$2")
+    InstallMissing "${packages[@]}"
     ;;
   --help|-h|help)
     Usage

@@ -64,7 +64,8 @@ bool StartsWith(std::string_view text, std::string_view start)
 std::optional<UpdateLocation> ParseUpdateLocation(std::string_view address, std::string* reason)
 {
     const auto refuse = [&](const char* why) -> std::optional<UpdateLocation> {
-        if (reason != nullptr) *reason = "\"" + Printable(address) + "\": " + why;
+        // Appended in turn: GCC 12 warns falsely (-Wrestrict) about a literal + string at -O2.
+        if (reason != nullptr) *reason = std::string("\"").append(Printable(address)).append("\": ").append(why);
         return std::nullopt;
     };
     for (const char c : address) {

@@ -19,6 +19,10 @@
 #      drawn at that scale: the name dialog at its size times the scale, the "Fehler" box as
 #      large, the game-over box twice as large at 2x as at 1x; each box carries the entry's
 #      class, Escape closes the "Fehler" box and Enter the game-over box.
+#
+# In a sanitized build KROM_SANITIZED_PRELOAD names the sanitizer's runtime and a library that
+# keeps what the programs open loaded, so the leak check at exit still sees the graphics
+# drivers they closed; the programs under test run with it, the servers and tools without.
 set -euo pipefail
 case=$1
 gameDir=$(readlink -f "$2")
@@ -66,6 +70,12 @@ readonly outputWidth=1024 outputHeight=768
 StartWeston() {
     export XDG_RUNTIME_DIR=$work/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"
+    # No cursor theme to be found: weston and the programs draw libwayland-cursor's own pointer,
+    # the same on every machine whatever themes it has (a larger one would reach past the corner
+    # where the captures leave it out).
+    export XCURSOR_PATH=$work/no-cursor-themes
+    unset XCURSOR_THEME XCURSOR_SIZE
+    mkdir "$XCURSOR_PATH"
     # A desktop of one colour that no picture of KROM uses, without panel or animations.
     cat >"$work/weston.ini" <<'EOF'
 [core]
@@ -81,7 +91,7 @@ focus-animation=none
 EOF
     local socket=krom-test-$$
     weston --backend=x11-backend.so --use-pixman --width=$outputWidth --height=$outputHeight \
-        --socket="$socket" --config="$work/weston.ini" --log="$work/weston.log" &
+        --socket="$socket" --config="$work/weston.ini" --log="$work/weston.log" >"$work/weston-clients.log" 2>&1 &
     servers+=($!)
     WaitFor 20 test -S "$XDG_RUNTIME_DIR/$socket" || Fail "weston did not start"
     export WAYLAND_DISPLAY=$socket
@@ -204,6 +214,13 @@ ClassOf() {
     xprop -id "$1" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = //p'
 }
 
+# Runs a program under test in the background (`Program PROGRAM... &`), with the sanitized
+# build's preload where there is one; exec makes $! the program itself, so ending it ends the
+# program.
+Program() {
+    LD_PRELOAD=${KROM_SANITIZED_PRELOAD:-} exec "$@"
+}
+
 # A folder to run the programs in, with the game's files.
 PlayFolder() {
     mkdir -p "$work/play"
@@ -216,7 +233,7 @@ launcher-wayland)
     StartX
     StartWeston
     PlayFolder
-    WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland "$gameDir/launcher" >"$work/launcher.out" 2>"$work/launcher.log" &
+    WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland Program "$gameDir/launcher" >"$work/launcher.out" 2>"$work/launcher.log" &
     launcher=$!
     servers+=($launcher)
     # The main layout's panel is dark green: the window is up once something else shows.
@@ -284,11 +301,11 @@ game-wayland)
     StartX
     StartWeston
     PlayFolder
-    # In a sanitized build: SDL's Wayland driver and Mesa's EGL drivers, unloaded by the time the
-    # leak check runs, keep blocks that the check cannot tell apart from ours; the layer's own
-    # releases are checked under SDL's dummy driver by the media tests.
+    # In a sanitized build: SDL's Wayland driver keeps blocks at exit inside SDL's own functions,
+    # which a suppression could tell apart from ours only by hiding SDL allocations that we leak
+    # too; the layer's own releases are checked under SDL's dummy driver by the media tests.
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    WAYLAND_DEBUG=client SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=dummy "$probe" >"$work/probe.out" 2>"$work/probe.log" &
+    WAYLAND_DEBUG=client SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=dummy Program "$probe" >"$work/probe.out" 2>"$work/probe.log" &
     game=$!
     servers+=($game)
     WaitFor 30 grep -q '^asking' "$work/probe.out" || Fail "the game did not ask for the name"
@@ -329,11 +346,11 @@ identity-x11)
     IconSideOf() {
         xprop -id "$1" -notype 32c _NET_WM_ICON | sed -n 's/^_NET_WM_ICON = \([0-9]*\), \([0-9]*\),.*/\1x\2/p'
     }
-    QT_QPA_PLATFORM=xcb "$gameDir/launcher" >"$work/launcher.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb Program "$gameDir/launcher" >"$work/launcher.log" 2>&1 &
     servers+=($!)
     launcherWindow=$(XWindow 'KROM Launcher v1')
     [ -n "$launcherWindow" ] || Fail "no launcher window"
-    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$probe" >"$work/probe.out" 2>"$work/probe.log" &
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy Program "$probe" >"$work/probe.out" 2>"$work/probe.log" &
     servers+=($!)
     dialogWindow=$(XWindow Playername)
     [ -n "$dialogWindow" ] || Fail "no name dialog"
@@ -366,7 +383,7 @@ dialog-scale-x11)
         # What a desktop loads with xrdb; Xvfb keeps it after xrdb has left (-noreset).
         printf 'Xft.dpi:\t%s\n' $dpi | xrdb -nocpp -merge
         PlayFolder
-        SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$probe" >"$work/probe.out" 2>"$work/probe.log" &
+        SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy Program "$probe" >"$work/probe.out" 2>"$work/probe.log" &
         game=$!
         servers+=($game)
         dialogWindow=$(XWindow Playername)

@@ -13,6 +13,19 @@ prefix="$(mkdir -p "$1" && cd "$1" && pwd)"
 work="$prefix/work"
 jobs="$(nproc)"
 mkdir -p "$work" "$prefix/stamps"
+# Each library built says which of how many it is; its whole output goes to its log.
+libraryNumber=0 libraryCount=4
+
+# Runs a step of a library's build with its output added to LOG; a failure names the log and
+# shows its end.
+Logged() {
+  local log=$1; shift
+  "$@" >>"$log" 2>&1 && return 0
+  echo "Failed: $*" >&2
+  echo "--- the end of its output; all of it is in $log" >&2
+  tail -n 25 "$log" >&2
+  exit 1
+}
 # Debian's emscripten finds its JavaScript modules there when node is not Debian's.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
@@ -36,9 +49,10 @@ Unpack() {
   if [ -e "$stamp" ]; then
     local input fresh=1
     for input in "${inputs[@]}"; do [ "$stamp" -nt "$input" ] || fresh=0; done
-    [ $fresh -eq 1 ] && return 1
+    if [ $fresh -eq 1 ]; then libraryNumber=$((libraryNumber + 1)); return 1; fi
   fi
-  echo "Building $name for the browser"
+  libraryNumber=$((libraryNumber + 1)) libraryStart=$SECONDS
+  echo "$name for the browser $libraryNumber/$libraryCount: building (its output: $work/$name.log)"
   Verify "$archive"
   for patch in "$@"; do Verify "patches/$patch"; done
   rm -rf "${work:?}/$name"
@@ -50,15 +64,23 @@ Unpack() {
   done
 }
 
+# Says that library NAME is built, and how long it took.
+Built() {
+  echo "$1 for the browser $libraryNumber/$libraryCount: built in $((SECONDS - libraryStart)) s"
+}
+
 # CMake build of a library: NAME, then its cache settings.
 CMakeLibrary() {
   local name=$1; shift
-  emcmake cmake -S "$work/$name" -B "$work/$name/build" -G Ninja -Wno-dev \
+  local log="$work/$name.log"
+  : >"$log"
+  Logged "$log" emcmake cmake -S "$work/$name" -B "$work/$name/build" -G Ninja -Wno-dev \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$work/$name.log" 2>&1
-  cmake --build "$work/$name/build" -j "$jobs" >>"$work/$name.log" 2>&1
-  cmake --install "$work/$name/build" >>"$work/$name.log" 2>&1
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
+  Logged "$log" cmake --build "$work/$name/build" -j "$jobs"
+  Logged "$log" cmake --install "$work/$name/build"
   touch "$prefix/stamps/$name"
+  Built "$name"
 }
 
 # SDL2: video, audio (Web Audio), events and timers; no threads, joysticks, haptics or sensors.

@@ -11,6 +11,19 @@ work="$prefix/work"
 toolchain="$here/../../cmake/mingw-w64-x86_64.cmake"
 jobs="$(nproc)"
 mkdir -p "$work" "$prefix/stamps"
+# Each library built says which of how many it is; its whole output goes to its log.
+libraryNumber=0 libraryCount=5
+
+# Runs a step of a library's build with its output added to LOG; a failure names the log and
+# shows its end.
+Logged() {
+  local log=$1; shift
+  "$@" >>"$log" 2>&1 && return 0
+  echo "Failed: $*" >&2
+  echo "--- the end of its output; all of it is in $log" >&2
+  tail -n 25 "$log" >&2
+  exit 1
+}
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -35,9 +48,10 @@ Unpack() {
   if [ -e "$stamp" ]; then
     local input fresh=1
     for input in "${inputs[@]}"; do [ "$stamp" -nt "$input" ] || fresh=0; done
-    [ $fresh -eq 1 ] && return 1
+    if [ $fresh -eq 1 ]; then libraryNumber=$((libraryNumber + 1)); return 1; fi
   fi
-  echo "Building $name for Windows"
+  libraryNumber=$((libraryNumber + 1)) libraryStart=$SECONDS
+  echo "$name for Windows $libraryNumber/$libraryCount: building (its output: $work/$name.log)"
   Verify "$archive"
   for patch in "$@"; do Verify "patches/$patch"; done
   rm -rf "${work:?}/$name"
@@ -49,16 +63,24 @@ Unpack() {
   done
 }
 
+# Says that library NAME is built, and how long it took.
+Built() {
+  echo "$1 for Windows $libraryNumber/$libraryCount: built in $((SECONDS - libraryStart)) s"
+}
+
 # CMake build of a library: NAME, then its cache settings.
 CMakeLibrary() {
   local name=$1; shift
-  cmake -S "$work/$name" -B "$work/$name/build" -G Ninja -Wno-dev \
+  local log="$work/$name.log"
+  : >"$log"
+  Logged "$log" cmake -S "$work/$name" -B "$work/$name/build" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DKROM_WINDOWS_LIBRARIES="$prefix" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF "${launcher[@]}" "$@" >"$work/$name.log"
-  cmake --build "$work/$name/build" -j "$jobs" >>"$work/$name.log"
-  cmake --install "$work/$name/build" >>"$work/$name.log"
+    -DBUILD_SHARED_LIBS=OFF "${launcher[@]}" "$@"
+  Logged "$log" cmake --build "$work/$name/build" -j "$jobs"
+  Logged "$log" cmake --install "$work/$name/build"
   touch "$prefix/stamps/$name"
+  Built "$name"
 }
 
 # SDL2: video, audio, events and what they need; no joysticks, haptics or sensors.
@@ -85,11 +107,17 @@ if Unpack SDL2_mixer SDL2_mixer-2.6.2.tar.xz; then
     -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
 fi
 
-# libsodium (the launcher's signature check) through its own configure.
+# libsodium (the launcher's signature check) through its own configure, whose warnings about
+# cross-compiling stay in its log.
 if Unpack libsodium libsodium-1.0.18.tar.xz libsodium-1.0.18-CVE-2025-69277.patch; then
-  (cd "$work/libsodium" &&
-   ./configure --host=x86_64-w64-mingw32 --prefix="$prefix" --disable-shared --enable-static \
-     CC="x86_64-w64-mingw32-gcc-posix" >"$work/libsodium.log" &&
-   make -j "$jobs" >>"$work/libsodium.log" && make install >>"$work/libsodium.log")
+  log="$work/libsodium.log"
+  : >"$log"
+  cd "$work/libsodium"
+  Logged "$log" ./configure --host=x86_64-w64-mingw32 --prefix="$prefix" --disable-shared --enable-static \
+    CC="x86_64-w64-mingw32-gcc-posix"
+  Logged "$log" make -j "$jobs"
+  Logged "$log" make install
+  cd "$here"
   touch "$prefix/stamps/libsodium"
+  Built libsodium
 fi
