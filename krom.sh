@@ -157,8 +157,9 @@ BuildWindows() {
   rm -rf build/windows/wineprefix-game build/windows/wineprefix-launcher
 }
 
-# The browser build: the media drawn by the dist build, the libraries built once with
-# Emscripten into build/web/libraries, then the page into build/web.
+# The browser build: the media drawn by the dist build (the page draws its own; its tests hold
+# them against these), the libraries built once with Emscripten into build/web/libraries, then
+# the page into build/web.
 BuildWeb() {
   Configure dist
   Step "Drawing the media (build/dist/krom/files)"
