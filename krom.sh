@@ -12,8 +12,9 @@ usage: ./krom.sh COMMAND
                     output is kept in build/logs/
   windows           build the Windows game folder build/windows/krom/, its zip
                     build/windows/krom-windows.zip and the installer build/windows/KROM-Setup.exe
-  web               build the browser build's page into build/web/ (index.html, KROM.js,
-                    KROM.wasm, KROM.data: serve them from any web server)
+  web               build the browser build's page into build/web/ (index.html, loading.js,
+                    KROM.*, mediagen.*, the service worker, manifest and icons: serve its
+                    files from any web server)
   fuzz SECONDS [TARGET...]
                     build the fuzz targets with clang into build/fuzz and run each (or the
                     named ones) for SECONDS
@@ -54,10 +55,11 @@ testPackages=(
 windowsPackages=(g++-mingw-w64-x86-64-posix wine wine64 googletest nsis imagemagick python3 python3-pyftpdlib
   python3-pefile unzip xvfb xauth xdotool)
 fuzzPackages=(clang libfuzzer-14-dev)
-# The browser build (Emscripten), and its test in headless Chromium, headless Firefox ESR
-# (WebDriver BiDi) and WebKit (WebKitWebDriver on an Xvfb).
-webPackages=(emscripten)
-webTestPackages=(chromium python3-websocket firefox-esr webkit2gtk-driver xvfb)
+# The browser build (Emscripten; fonttools cuts the page's font), and its test in headless
+# Chromium, headless Firefox ESR (WebDriver BiDi) and WebKit (WebKitWebDriver on an Xvfb); brotli
+# lets the page's benchmark weigh it as a host sends it.
+webPackages=(emscripten python3-fonttools)
+webTestPackages=(chromium python3-websocket firefox-esr webkit2gtk-driver xvfb python3-brotli)
 packagePackages=(lintian desktop-file-utils appstream)
 
 # What every command writes besides the builds: apt's output, the configure steps, the test
@@ -155,8 +157,9 @@ BuildWindows() {
   rm -rf build/windows/wineprefix-game build/windows/wineprefix-launcher
 }
 
-# The browser build: the media drawn by the dist build, the libraries built once with
-# Emscripten into build/web/libraries, then the page into build/web.
+# The browser build: the media drawn by the dist build (the page draws its own; its tests hold
+# them against these), the libraries built once with Emscripten into build/web/libraries, then
+# the page into build/web.
 BuildWeb() {
   Configure dist
   Step "Drawing the media (build/dist/krom/files)"
@@ -298,7 +301,7 @@ case "${1:-}" in
     mapfile -t packages < <(PackagesOf web)
     InstallMissing "${packages[@]}"
     BuildWeb
-    echo "Browser build: $PWD/build/web (serve index.html, KROM.js, KROM.wasm and KROM.data from any web server)"
+    echo "Browser build: $PWD/build/web (serve its files, but libraries/ and build/, from any web server)"
     ;;
   fuzz)
     seconds=${2:-60}

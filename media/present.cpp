@@ -140,6 +140,15 @@ void PutRow(SDL_Surface* surface, int32_t x, int32_t y, const uint32_t* pixels, 
         std::memcpy(reinterpret_cast<uint32_t*>(row) + x, pixels, static_cast<std::size_t>(count) * 4);
         return;
     }
+    // Red, green, blue, opaque alpha in memory: a page's canvas takes its pixels so.
+    if (surface->format->format == SDL_PIXELFORMAT_ABGR8888) {
+        uint32_t* out = reinterpret_cast<uint32_t*>(row) + x;
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t p = pixels[i];
+            out[i] = 0xFF000000u | (p & 0x00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        }
+        return;
+    }
     SDL_ConvertPixels(count, 1, SDL_PIXELFORMAT_RGB888, pixels, count * 4, surface->format->format,
                       row + static_cast<std::size_t>(x) * surface->format->BytesPerPixel, surface->pitch);
 }
@@ -171,7 +180,7 @@ SDL_Rect DrawIntoSurface(const ScreenState& s, const PixelRect& r)
 
 void ShowThroughSurface(ScreenState& s, std::vector<PixelRect>& changed)
 {
-    SDL_Surface* surface = SDL_GetWindowSurface(s.window.get());
+    SDL_Surface* surface = WindowSurface(s.window.get());
     if (surface == nullptr) {
         s.repaintAll = true;  // the changes are lost: the next surface gets everything
         return;
@@ -188,8 +197,9 @@ void ShowThroughSurface(ScreenState& s, std::vector<PixelRect>& changed)
     if (fit.place.w < 1 || fit.place.h < 1) return;  // a window too small to show anything
     // Scaled, every changed pixel of the screen costs a few of the window: what was drawn again
     // as it was (buttons, labels, the places under them) is worth finding and leaving out. So it
-    // is where SDL emulates the surface: each update draws the whole window through its renderer.
-    if (fit.place.w != s.width || fit.place.h != s.height || s.surfaceOverRenderer) {
+    // is where SDL emulates the surface (each update draws the whole window through its renderer)
+    // and where the window is a page's canvas.
+    if (fit.place.w != s.width || fit.place.h != s.height || s.surfaceOverRenderer || WindowSurfaceComparesFirst()) {
         if (s.repaintAll || s.front.size() != s.back.size()) {
             s.front = s.back;
             s.repaintAll = true;
@@ -214,9 +224,9 @@ void ShowThroughSurface(ScreenState& s, std::vector<PixelRect>& changed)
         }
     }
     if (locked) SDL_UnlockSurface(surface);
-    if (s.repaintAll) SDL_UpdateWindowSurface(s.window.get());
+    if (s.repaintAll) ShowWindowSurface(s.window.get(), nullptr, 0);
     else if (!windowRects.empty())
-        SDL_UpdateWindowSurfaceRects(s.window.get(), windowRects.data(), static_cast<int>(windowRects.size()));
+        ShowWindowSurface(s.window.get(), windowRects.data(), static_cast<int>(windowRects.size()));
     s.repaintAll = false;
 }
 
@@ -258,7 +268,7 @@ bool PresenterOpen(ScreenState& s, const char* title)
     if (!s.window) return false;
     if (planned == PresentPath::Renderer && OpenRenderer(s, !s.forceRenderer)) return true;
     s.path = PresentPath::WindowSurface;
-    if (SDL_GetWindowSurface(s.window.get()) != nullptr) return true;
+    if (WindowSurface(s.window.get()) != nullptr) return true;
     // No surface either: any renderer SDL has is the last resort.
     if (OpenRenderer(s, false)) return true;
     s.window.reset();
@@ -311,7 +321,7 @@ ShownImage screenShown()
             return {};
         return shown;
     }
-    SDL_Surface* surface = SDL_GetWindowSurface(s.window.get());
+    SDL_Surface* surface = WindowSurface(s.window.get());
     if (surface == nullptr) return shown;
     shown.width = surface->w;
     shown.height = surface->h;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "mediagen/noise.h"
+#include "mediagen/same_math.h"
 
 void Fill(Canvas& c, const Path& p, Rgba color)
 {
@@ -46,9 +47,9 @@ void Rivet(Canvas& c, float x, float y, float r, Rgba base)
 
 void Vignette(Canvas& c, float strength)
 {
-    const float cx = c.w / 2.0f, cy = c.h / 2.0f, r = std::hypot(cx, cy);
+    const float cx = c.w / 2.0f, cy = c.h / 2.0f, r = Hypot(cx, cy);
     MapPixels(c, [&](Rgba p, int x, int y) {
-        float d = std::hypot(x - cx, y - cy) / r;
+        float d = Hypot(x - cx, y - cy) / r;
         return Shade(p, 1.0f - strength * d * d);
     });
 }
@@ -84,7 +85,7 @@ Path StarPath(float cx, float cy, float r)
     for (int i = 0; i < 10; ++i) {
         float a = -3.14159265f / 2 + i * 3.14159265f / 5;
         float rr = (i % 2) ? r * 0.42f : r;
-        star.push_back({cx + std::cos(a) * rr, cy + std::sin(a) * rr});
+        star.push_back({cx + Cos(a) * rr, cy + Sin(a) * rr});
     }
     return Path{}.Add(star);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "mediagen/same_math.h"
 #include "mediagen/art.h"
 #include "mediagen/art_kit.h"
 #include "mediagen/noise.h"
@@ -12,7 +13,6 @@ namespace {
 using namespace palette;
 constexpr int W = 1680, H = 1050;
 constexpr float horizon = 258;  // enemies walk below the top quarter plus 20 pixels (y > 282)
-constexpr float pi = std::numbers::pi_v<float>;
 
 float Smooth(float a, float b, float x)
 {
@@ -198,17 +198,17 @@ void Flag(Canvas& c, float x, float ground, float h)
     Contour cloth;
     for (int i = 0; i <= 16; ++i) {
         float t = i / 16.0f;
-        cloth.push_back({x + 1 + t * 70, ground - h + 4 + std::sin(t * 5 + 0.5f) * 4 * t});
+        cloth.push_back({x + 1 + t * 70, ground - h + 4 + Sin(t * 5 + 0.5f) * 4 * t});
     }
     for (int i = 16; i >= 0; --i) {
         float t = i / 16.0f;
-        cloth.push_back({x + 1 + t * 70, ground - h + 46 + std::sin(t * 5 + 0.5f) * 4 * t});
+        cloth.push_back({x + 1 + t * 70, ground - h + 46 + Sin(t * 5 + 0.5f) * 4 * t});
     }
     FillPath(c, Path{}.Add(cloth), [=](float px, float) {
         float t = (px - x) / 70;
-        return Shade(Rgb(64, 110, 56), 1.0f + 0.18f * std::sin(t * 5 + 2.0f));
+        return Shade(Rgb(64, 110, 56), 1.0f + 0.18f * Sin(t * 5 + 2.0f));
     });
-    float yc = ground - h + 25 + std::sin(0.5f * 5 + 0.5f) * 2;
+    float yc = ground - h + 25 + Sin(0.5f * 5 + 0.5f) * 2;
     Fill(c, RingPath(x + 35, yc, 10, 3.5f), sand);
     Fill(c, StrokePath({{x + 35, yc - 10}, {x + 35, yc + 10}}, 3), sand);
     Fill(c, StrokePath({{x + 25, yc}, {x + 45, yc}}, 3), sand);
@@ -250,14 +250,14 @@ Canvas Battlefield()
 
     // a dusty track the enemies come along, with ruts
     Contour road, rutA, rutB;
-    for (int x = 0; x <= W; x += 10) road.push_back({static_cast<float>(x), 600 + 22 * std::sin(x / 300.0f)});
-    for (int x = W; x >= 0; x -= 10) road.push_back({static_cast<float>(x), 676 + 24 * std::sin(x / 300.0f + 0.2f)});
+    for (int x = 0; x <= W; x += 10) road.push_back({static_cast<float>(x), 600 + 22 * Sin(x / 300.0f)});
+    for (int x = W; x >= 0; x -= 10) road.push_back({static_cast<float>(x), 676 + 24 * Sin(x / 300.0f + 0.2f)});
     FillPath(c, Path{}.Add(road), [](float x, float y) {
         return Mix(GroundColour(x, y), Shade(Rgb(164, 140, 100), 0.9f + 0.2f * Fbm(x / 30, y / 8, 3, 61)), 0.75f);
     });
     for (float off : {628.0f, 652.0f}) {
         std::vector<Vec2> rut;
-        for (int x = 0; x <= W; x += 10) rut.push_back({static_cast<float>(x), off + 23 * std::sin(x / 300.0f + 0.1f)});
+        for (int x = 0; x <= W; x += 10) rut.push_back({static_cast<float>(x), off + 23 * Sin(x / 300.0f + 0.1f)});
         Fill(c, StrokePath(rut, 5), WithAlpha(Rgb(96, 78, 54), 0.45f));
     }
 
@@ -283,7 +283,7 @@ Canvas Battlefield()
         float y = rng.Range(320, 1010);
         float x = rng.Range(40, 1420);
         if (y > 585 && y < 700) continue;
-        bool apart = std::all_of(craters.begin(), craters.end(), [&](Vec2 o) { return std::hypot(o.x - x, (o.y - y) * 2.5f) > 160 * Depth(y); });
+        bool apart = std::all_of(craters.begin(), craters.end(), [&](Vec2 o) { return Hypot(o.x - x, (o.y - y) * 2.5f) > 160 * Depth(y); });
         if (!apart) continue;
         craters.push_back({x, y});
         Crater(c, x, y, rng.Range(26, 62) * Depth(y));
@@ -291,7 +291,10 @@ Canvas Battlefield()
     for (int i = 0; i < 14; ++i) {
         float y = rng.Range(horizon + 20, H - 20);
         if (y > 585 && y < 700) continue;
-        Bush(c, rng.Range(20, 1440), y, Depth(y) * rng.Range(1.3f, 2.0f), 300 + i);
+        // Drawn one after the other, not as arguments of one call, whose order compilers choose.
+        const float size = Depth(y) * rng.Range(1.3f, 2.0f);
+        const float x = rng.Range(20, 1440);
+        Bush(c, x, y, size, 300 + i);
     }
     // forward posts: wire and tank traps before the camp
     BarbedWire(c, 1000, horizon + 30, H, 71);
@@ -334,7 +337,7 @@ Canvas TitleScreen()
     FillPath(c, RectPath(0, 0, W, H), [&](float x, float y) {
         float t = y / 720;
         Rgba sky = t < 0.55f ? Mix(Rgb(28, 22, 44), Rgb(120, 50, 50), t / 0.55f) : Mix(Rgb(120, 50, 50), Rgb(244, 150, 70), (t - 0.55f) / 0.45f);
-        float glow = std::exp(-std::hypot((x - sunX) / 1.6f, y - sunY) / 260);
+        float glow = std::exp(-Hypot((x - sunX) / 1.6f, y - sunY) / 260);
         sky = Mix(sky, Rgb(255, 200, 110), glow * 0.7f);
         float streak = Smooth(0.52f, 0.8f, streaks.At(x, y));
         return Mix(sky, Shade(Rgb(90, 40, 50), 0.8f + 0.6f * glow), streak * 0.55f);

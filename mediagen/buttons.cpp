@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "mediagen/same_math.h"
 #include "mediagen/art.h"
 #include "mediagen/art_kit.h"
 
@@ -44,7 +45,7 @@ void Icon(Canvas& c, ButtonIcon icon, float cx, float cy, Rgba color)
                 std::vector<Vec2> arc;
                 for (int i = 0; i <= 8; ++i) {
                     float a = -0.7f + 1.4f * i / 8;
-                    arc.push_back({cx + side * std::cos(a) * r, cy - 5 + std::sin(a) * r});
+                    arc.push_back({cx + side * Cos(a) * r, cy - 5 + Sin(a) * r});
                 }
                 mast.Add(StrokePath(arc, 2.6f));
             }
@@ -128,7 +129,7 @@ Canvas OffButton(ButtonState state)
     std::vector<Vec2> arc;
     for (int i = 0; i <= 20; ++i) {
         float a = -1.0f + (2 * 3.14159f - 2.0f) * i / 20 - 3.14159f / 2 + 2.0f;
-        arc.push_back({21 + std::cos(a) * 9, 23 + std::sin(a) * 9});
+        arc.push_back({21 + Cos(a) * 9, 23 + Sin(a) * 9});
     }
     Path power = StrokePath(arc, 3.2f);
     power.Add(StrokePath({{21, 11}, {21, 22}}, 3.2f));

@@ -1,5 +1,7 @@
 #include "mediagen/canvas.h"
 
+#include "mediagen/same_math.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,7 +33,7 @@ Paint LinearGradient(float x0, float y0, Rgba c0, float x1, float y1, Rgba c1)
 Paint RadialGradient(float cx, float cy, float radius, Rgba inner, Rgba outer)
 {
     return [=](float x, float y) {
-        float d = std::hypot(x - cx, y - cy) / std::max(1e-6f, radius);
+        float d = Hypot(x - cx, y - cy) / std::max(1e-6f, radius);
         return Mix(inner, outer, std::clamp(d, 0.0f, 1.0f));
     };
 }
@@ -68,7 +70,7 @@ void Outline(Canvas& c, Rgba color, float radius)
                     if (sx < 0 || sx >= c.w) continue;
                     float a = c.At(sx, sy).a;
                     if (a <= best) continue;
-                    float fall = std::clamp(radius + 0.5f - std::hypot(float(ox), float(oy)), 0.0f, 1.0f);
+                    float fall = std::clamp(radius + 0.5f - Hypot(float(ox), float(oy)), 0.0f, 1.0f);
                     best = std::max(best, a * fall);
                 }
             }

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "mediagen/same_math.h"
 #include "mediagen/art.h"
 #include "mediagen/art_kit.h"
 
@@ -30,8 +31,8 @@ void Wheel(Canvas& c, float cx, float cy, float r)
     Fill(c, EllipsePath(cx, cy, r, r), Rgb(38, 38, 36));
     for (int k = 0; k < 10; ++k) {
         float a = k * pi / 5;
-        Fill(c, StrokePath({{cx + std::cos(a) * r * 0.78f, cy + std::sin(a) * r * 0.78f},
-                            {cx + std::cos(a) * r * 0.98f, cy + std::sin(a) * r * 0.98f}}, r * 0.16f),
+        Fill(c, StrokePath({{cx + Cos(a) * r * 0.78f, cy + Sin(a) * r * 0.78f},
+                            {cx + Cos(a) * r * 0.98f, cy + Sin(a) * r * 0.98f}}, r * 0.16f),
              Rgb(58, 58, 54));
     }
     FillPath(c, EllipsePath(cx, cy, r * 0.58f, r * 0.58f), RadialGradient(cx - r * 0.2f, cy - r * 0.2f, r * 0.7f, Rgb(150, 156, 148), Rgb(72, 78, 74)));

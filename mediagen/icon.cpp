@@ -10,6 +10,7 @@
 #include "mediagen/art_kit.h"
 #include "mediagen/noise.h"
 #include "mediagen/png_writer.h"
+#include "mediagen/same_math.h"
 
 // The desktop icon: the launcher logo's dusk over the front in a rounded badge, the game's
 // steel lettering and the red crosshair. Drawn on a 256-unit grid scaled to the size asked
@@ -33,7 +34,7 @@ Canvas GameIcon(int size)
     Contour hills{{inset, 240 * s}};
     for (int i = 0; i <= 32; ++i) {
         float x = inset + side * i / 32;
-        hills.push_back({x, (196 + 10 * std::sin(i * 0.7f) + 6 * (Fbm(i * 0.4f, 1.7f, 2, 3) - 0.5f)) * s});
+        hills.push_back({x, (196 + 10 * Sin(i * 0.7f) + 6 * (Fbm(i * 0.4f, 1.7f, 2, 3) - 0.5f)) * s});
     }
     hills.push_back({inset + side, 240 * s});
     Fill(ground, Path{}.Add(hills), Rgb(14, 30, 14));

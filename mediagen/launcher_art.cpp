@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "mediagen/same_math.h"
 #include "mediagen/art.h"
 #include "mediagen/art_kit.h"
 #include "mediagen/noise.h"
@@ -70,7 +71,7 @@ Canvas LauncherLogo()
     Contour hills{{0, h}};
     for (int i = 0; i <= 60; ++i) {
         float x = w * i / 60;
-        hills.push_back({x, 104 + 14 * (Fbm(x / 90, 3.3f, 3, 9) - 0.5f) * 2 + 8 * std::sin(x / 70)});
+        hills.push_back({x, 104 + 14 * (Fbm(x / 90, 3.3f, 3, 9) - 0.5f) * 2 + 8 * Sin(x / 70)});
     }
     hills.push_back({w, h});
     Fill(c, Path{}.Add(hills), Rgb(12, 28, 12));

@@ -1,5 +1,7 @@
 #include "mediagen/raster.h"
 
+#include "mediagen/same_math.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -150,7 +152,7 @@ Contour RoundRectContour(float x, float y, float w, float h, float r)
     for (int k = 0; k < 4; ++k)
         for (int i = 0; i <= steps; ++i) {
             float a = -pi / 2 + (k + static_cast<float>(i) / steps) * pi / 2;
-            c.push_back({centres[k].x + std::cos(a) * r, centres[k].y + std::sin(a) * r});
+            c.push_back({centres[k].x + Cos(a) * r, centres[k].y + Sin(a) * r});
         }
     return c;
 }
@@ -160,7 +162,7 @@ Contour EllipseContour(float cx, float cy, float rx, float ry)
     Contour c;
     int n = SegmentsFor(rx, ry);
     const float step = 2 * std::numbers::pi_v<float> / n;
-    for (int i = 0; i < n; ++i) c.push_back({cx + std::cos(i * step) * rx, cy + std::sin(i * step) * ry});
+    for (int i = 0; i < n; ++i) c.push_back({cx + Cos(i * step) * rx, cy + Sin(i * step) * ry});
     return c;
 }
 
@@ -170,7 +172,7 @@ Contour ArcContour(float cx, float cy, float rx, float ry, float a0, float a1)
     int n = std::max(2, static_cast<int>(SegmentsFor(rx, ry) * std::abs(a1 - a0) / 6.28f) + 1);
     for (int i = 0; i <= n; ++i) {
         float a = a0 + (a1 - a0) * i / n;
-        c.push_back({cx + std::cos(a) * rx, cy + std::sin(a) * ry});
+        c.push_back({cx + Cos(a) * rx, cy + Sin(a) * ry});
     }
     return c;
 }
@@ -208,7 +210,7 @@ Path StrokePath(const std::vector<Vec2>& pts, float width, bool closed)
     size_t segs = closed ? n : (n ? n - 1 : 0);
     for (size_t i = 0; i < segs; ++i) {
         Vec2 a = pts[i], b = pts[(i + 1) % n];
-        float dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+        float dx = b.x - a.x, dy = b.y - a.y, len = Hypot(dx, dy);
         if (len < 1e-6f) continue;
         float nx = -dy / len * r, ny = dx / len * r;
         p.Add({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}});
@@ -228,7 +230,7 @@ Path RingPath(float cx, float cy, float r, float width)
 Path Transform(const Path& p, float sx, float sy, float angle, float tx, float ty)
 {
     Path out;
-    float cs = std::cos(angle), sn = std::sin(angle);
+    float cs = Cos(angle), sn = Sin(angle);
     for (const Contour& c : p.contours) {
         Contour t;
         t.reserve(c.size());

@@ -5,6 +5,7 @@
 
 #include "mediagen/noise.h"
 #include "mediagen/wave.h"
+#include "mediagen/same_math.h"
 
 namespace {
 
@@ -24,19 +25,19 @@ struct Biquad {
 
 Biquad LowPass(float freq, float q)
 {
-    float w = 2 * pi * freq / waveRate, al = std::sin(w) / (2 * q), cs = std::cos(w), a0 = 1 + al;
+    float w = 2 * pi * freq / waveRate, al = Sin(w) / (2 * q), cs = Cos(w), a0 = 1 + al;
     return {(1 - cs) / 2 / a0, (1 - cs) / a0, (1 - cs) / 2 / a0, -2 * cs / a0, (1 - al) / a0};
 }
 
 Biquad BandPass(float freq, float q)
 {
-    float w = 2 * pi * freq / waveRate, al = std::sin(w) / (2 * q), cs = std::cos(w), a0 = 1 + al;
+    float w = 2 * pi * freq / waveRate, al = Sin(w) / (2 * q), cs = Cos(w), a0 = 1 + al;
     return {al / a0, 0, -al / a0, -2 * cs / a0, (1 - al) / a0};
 }
 
 Biquad HighPass(float freq, float q)
 {
-    float w = 2 * pi * freq / waveRate, al = std::sin(w) / (2 * q), cs = std::cos(w), a0 = 1 + al;
+    float w = 2 * pi * freq / waveRate, al = Sin(w) / (2 * q), cs = Cos(w), a0 = 1 + al;
     return {(1 + cs) / 2 / a0, -(1 + cs) / a0, (1 + cs) / 2 / a0, -2 * cs / a0, (1 - al) / a0};
 }
 
@@ -66,12 +67,12 @@ void Clank(std::vector<float>& s, Rng& rng, float at, std::initializer_list<floa
         float v = 0;
         int k = 0;
         for (float f : partials) {
-            v += std::sin(2 * pi * f * t + phases[k]) * std::exp(-t / (decay * (1.0f - 0.15f * k)));
+            v += Sin(2 * pi * f * t + phases[k]) * std::exp(-t / (decay * (1.0f - 0.15f * k)));
             ++k;
         }
         v = v / partials.size();
         v += hiss.Run(rng.Range(-1, 1)) * std::exp(-t / 0.004f) * 1.2f;
-        if (thumpHz > 0) v += std::sin(2 * pi * thumpHz * t) * std::exp(-t / 0.018f) * 0.8f;
+        if (thumpHz > 0) v += Sin(2 * pi * thumpHz * t) * std::exp(-t / 0.018f) * 0.8f;
         s[start + i] += v * level;
     }
 }
@@ -84,7 +85,7 @@ void Scrape(std::vector<float>& s, Rng& rng, float at, float seconds, float cent
     Biquad band = BandPass(centre, 1.2f);
     for (size_t i = 0; i < len && start + i < s.size(); ++i) {
         float u = static_cast<float>(i) / len;
-        float env = std::sin(pi * u) * (0.6f + 0.4f * rng.Unit());
+        float env = Sin(pi * u) * (0.6f + 0.4f * rng.Unit());
         float grain = rng.Unit() < 0.004f ? rng.Range(1.5f, 3.0f) : 1.0f;
         s[start + i] += band.Run(rng.Range(-1, 1)) * env * grain * level;
     }
@@ -108,10 +109,10 @@ std::vector<int16_t> ShotSound()
         // the punch in the chest: a falling low tone
         float f = 48 + 150 * std::exp(-t / 0.018f);
         phase += 2 * pi * f / waveRate;
-        v += std::sin(phase) * std::exp(-t / 0.06f) * 1.2f;
+        v += Sin(phase) * std::exp(-t / 0.06f) * 1.2f;
         // the echo off the field
         v += tail.Run(noise) * std::exp(-t / 0.09f) * 0.9f;
-        s[i] = std::tanh(v * 1.5f);
+        s[i] = Tanh(v * 1.5f);
     }
     FadeOut(s, 0.03f);
     return ToPcm(s, peakLevel);

@@ -14,3 +14,19 @@ WindowPtr MakeWindow(const char* title, int32_t width, int32_t height, Uint32 fl
         window.reset(SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h, always));
     return window;
 }
+
+SDL_Surface* WindowSurface(SDL_Window* window)
+{
+    return SDL_GetWindowSurface(window);
+}
+
+void ShowWindowSurface(SDL_Window* window, const SDL_Rect* rects, int count)
+{
+    if (rects == nullptr || count <= 0) SDL_UpdateWindowSurface(window);
+    else SDL_UpdateWindowSurfaceRects(window, rects, count);
+}
+
+bool WindowSurfaceComparesFirst()
+{
+    return false;
+}

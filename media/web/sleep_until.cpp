@@ -6,6 +6,24 @@
 
 #include <algorithm>
 
+namespace {
+// Gives the page its turn for at least ms milliseconds (none: just the turn). A timer set from a
+// timer's callback is held to at least 4 ms by the browser once such callbacks nest, and each
+// frame's wait starts from the last one: so the wait first takes the turn through a message to
+// the page itself (never held back), and sets its timer from there, where it runs to the
+// millisecond.
+EM_ASYNC_JS(void, PageWait, (double ms), {
+    if (!Module.kromTurn) {
+        const channel = new MessageChannel();
+        const waiting = [];
+        channel.port1.onmessage = () => waiting.shift()();
+        Module.kromTurn = () => new Promise(resolve => { waiting.push(resolve); channel.port2.postMessage(0); });
+    }
+    await Module.kromTurn();
+    if (ms > 0) await new Promise(resolve => setTimeout(resolve, Math.ceil(ms)));
+});
+}
+
 // The page has one thread: a worker parks, and the main code gives the browser its turn (at
 // least once, so a frame loop never holds the page) and runs the workers that are due.
 void SleepUntil(std::chrono::steady_clock::time_point deadline)
@@ -16,8 +34,8 @@ void SleepUntil(std::chrono::steady_clock::time_point deadline)
         return;
     }
     do {
-        const auto rest = ceil<milliseconds>(deadline - steady_clock::now());
-        emscripten_sleep(static_cast<unsigned>(std::max<milliseconds::rep>(rest.count(), 0)));
+        const auto rest = duration<double, std::milli>(deadline - steady_clock::now());
+        PageWait(std::max(rest.count(), 0.0));
         RunDueWorkers();
     } while (steady_clock::now() < deadline);
 }
