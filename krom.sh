@@ -44,12 +44,12 @@ buildPackages=(
 # the HTTPS tests' certificates, sox for sounds, an X server and a Wayland compositor for the
 # display tests (XTEST for the start-up benchmark's key; xrdb for the desktop's text
 # resolution; the X core fonts, which SDL's own X11 message box draws with, as a desktop has
-# them), and the package checks.
+# them), the package checks, and clang-format for the sources' format.
 testPackages=(
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
   python3 python3-pyftpdlib curl sox openssl
   xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base imagemagick weston
-  lintian desktop-file-utils appstream
+  lintian desktop-file-utils appstream clang-format
 )
 # The Windows build and its tests under wine.
 windowsPackages=(g++-mingw-w64-x86-64-posix wine wine64 googletest nsis imagemagick python3 python3-pyftpdlib

@@ -18,8 +18,13 @@ int64_t IntegerValue(std::string_view text)
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     unsigned base = 10;
-    if (i < text.size() && text[i] == '$') { base = 16; ++i; }
-    else if (i < text.size() && text[i] == '%') { base = 2; ++i; }
+    if (i < text.size() && text[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i < text.size() && text[i] == '%') {
+        base = 2;
+        ++i;
+    }
     // Unsigned arithmetic wraps without undefined behaviour on very long digit runs.
     uint64_t value = 0;
     for (; i < text.size(); ++i) {

@@ -90,7 +90,6 @@ int CreateTemporary(std::string_view name, std::string& temporaryName)
     return -1;
 }
 
-
 // Syncs the open temporary, gives it what the file at `path` has (mode and owner) and renames it
 // over `path` while still holding it, so no sweep can take it in between. False, with errno
 // from the failing step, when it stayed a temporary.
@@ -186,7 +185,7 @@ int32_t CommitTemporary(HeldTemporary temporary, std::string_view name, uint32_t
     if (::fstat(temporary.fd(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
     const std::string path = MapPath(name);
     if (!Commit(temporary.fd(), MapPath(temporary.name()), path, newFileMode)) return 0;  // removed as it goes
-    ::close(temporary.Release());  // synced before the rename: nothing is left to fail here
+    ::close(temporary.Release());                                                         // synced before the rename: nothing is left to fail here
     SyncFolder(path);
     return 1;
 }

@@ -70,7 +70,11 @@ int32_t CommitTemporary(HeldTemporary temporary, std::string_view name, uint32_t
 // How a new content will reach its file: a temporary renamed over it, the file itself written
 // (a folder that takes no new file, or no rename over this one, as a shared folder with the
 // sticky bit), or not at all (a file the process may not write, a full disk).
-enum class ReplaceRoute { none, rename, inPlace };
+enum class ReplaceRoute {
+    none,
+    rename,
+    inPlace
+};
 struct PlannedReplacement {
     ReplaceRoute route = ReplaceRoute::none;
     HeldTemporary temporary;  // the new content, synced, for ReplaceRoute::rename

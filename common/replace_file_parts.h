@@ -8,7 +8,12 @@
 
 // What is at a name now; a link of any kind (a symlink, a reparse point) is a link, never what
 // it points at.
-enum class FileAtName { none, regular, link, other };
+enum class FileAtName {
+    none,
+    regular,
+    link,
+    other
+};
 FileAtName WhatIsAt(std::string_view name);
 
 // Whether the file at `name` exists and this process may not write it (its mode, attributes or

@@ -18,7 +18,7 @@ struct TextFile {
     int fd = -1;
     std::string readBuffer;  // bytes read ahead of the logical position
     size_t readPos = 0;
-    std::string writeBuffer; // bytes not yet on disk, at the logical position
+    std::string writeBuffer;  // bytes not yet on disk, at the logical position
     bool writeFailed = false;
 };
 

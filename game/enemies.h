@@ -14,11 +14,11 @@ std::string_view EnemyImageFile(int32_t level);
 int32_t SpawnEnemy(int32_t speed);
 
 // Frame steps, in the order the round runs them.
-void SpawnStep();          // a group of three when the countdown has run out
-void LabelAndCampPass();   // hit points above each enemy; past the right edge costs a life
-void KillPass();           // removes and scores enemies below 1 hit point
-void ChooseEnemyImage();   // the image of the current level, loaded once per level band
-void LevelAdvance();       // the next level after more than 2500 points of progress
+void SpawnStep();         // a group of three when the countdown has run out
+void LabelAndCampPass();  // hit points above each enemy; past the right edge costs a life
+void KillPass();          // removes and scores enemies below 1 hit point
+void ChooseEnemyImage();  // the image of the current level, loaded once per level band
+void LevelAdvance();      // the next level after more than 2500 points of progress
 
 // Sets the image that levels 1 and 2 use and forgets the images loaded for higher levels.
 void KeepStartEnemyImage(int32_t image);

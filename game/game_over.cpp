@@ -38,7 +38,8 @@ bool RecordFileExists()
 
 std::string GameOverText(int32_t kills, int32_t totalPoints)
 {
-    return "Die feindlichen Truppen haben dein Lager \xFC" "berrannt!\nDu konntest vorher aber noch " +
+    return "Die feindlichen Truppen haben dein Lager \xFC"
+           "berrannt!\nDu konntest vorher aber noch " +
            IntegerText(kills) + " von ihnen t\xF6ten!\n\nDu hast eine Gesamtpunktzahl von " +
            IntegerText(totalPoints) + " erreicht!";
 }

@@ -16,12 +16,12 @@ struct Enemy {
 };
 
 struct GameState {
-    int32_t score = 0;           // spendable points
-    int32_t totalPoints = 0;     // points of the whole game, only ever raised
+    int32_t score = 0;        // spendable points
+    int32_t totalPoints = 0;  // points of the whole game, only ever raised
     int32_t kills = 0;
     int32_t level = 1;
-    int32_t levelProgress = 0;   // points towards the next level
-    int32_t lives = 5;           // the game is over below 0
+    int32_t levelProgress = 0;  // points towards the next level
+    int32_t lives = 5;          // the game is over below 0
     int32_t ammo = 7;
     int32_t weaponLevel = 1;
     int32_t shotDamage = 35;
@@ -29,15 +29,15 @@ struct GameState {
     int32_t spawnCountdown = 100;  // frames until the next group
     int32_t spawnInterval = 500;
     int32_t enemySpeed = 1;
-    int32_t fireReady = 1;         // shared with the fire-lock timer
+    int32_t fireReady = 1;  // shared with the fire-lock timer
     int32_t timerPeriodMs = 500;
-    uint32_t timerStartTick = 0;   // written by the fire-lock timer
-    int32_t fireLockTimer = 0;     // thread number of the timer the round started last
-    std::vector<Enemy> enemies;    // in spawn order, oldest first
+    uint32_t timerStartTick = 0;  // written by the fire-lock timer
+    int32_t fireLockTimer = 0;    // thread number of the timer the round started last
+    std::vector<Enemy> enemies;   // in spawn order, oldest first
     int32_t enemyImage = 0;
     int32_t backgroundImage = 0;
     int32_t crosshairImage = 0;
-    std::string playerName;        // Windows-1252
+    std::string playerName;  // Windows-1252
 };
 
 // Sprites of the title menu, loaded at start-up.

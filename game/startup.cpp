@@ -87,7 +87,8 @@ void LoadGameMedia()
     m.joinButtonShine = LoadImage("files\\join button shine.bmp");
     m.offButton = LoadImage("files\\off button.bmp");
     m.offButtonShine = LoadImage("files\\off button shine.bmp");
-    m.quitPanel = LoadImage("files\\schlie\xDF" "en.bmp");
+    m.quitPanel = LoadImage("files\\schlie\xDF"
+                            "en.bmp");
     m.quitConfirm = LoadImage("files\\off mini.bmp");
     m.returnButton = LoadImage("files\\return.bmp");
     game.backgroundImage = LoadImage("files\\back.bmp");

@@ -8,7 +8,7 @@ DownloadEnd AwaitDownload(int32_t number, UpdateProgress& progress, const AwaitO
     auto nextShow = progress.Visible() ? start : start + options.showAfter;
     DownloadEnd end = DownloadEnd::failed;
     for (;;) {
-        if (!ftpIsOpen(number)) break; // nothing left to wait for
+        if (!ftpIsOpen(number)) break;  // nothing left to wait for
         const int32_t status = transferStatus(number);
         if (status == -3 || status == -2) {
             // The status is set as the transfer's last step; wait for its thread to let go.
@@ -20,7 +20,7 @@ DownloadEnd AwaitDownload(int32_t number, UpdateProgress& progress, const AwaitO
             nextShow = now + options.refreshEvery;
         }
         if (progress.Wait(static_cast<int>(options.lookEvery.count()))) {
-            ftpClose(number); // returns once the download has stopped
+            ftpClose(number);  // returns once the download has stopped
             end = DownloadEnd::cancelled;
             break;
         }

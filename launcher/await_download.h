@@ -15,10 +15,10 @@ enum class DownloadEnd {
 };
 
 struct AwaitOptions {
-    std::string fileName;                           // shown in the window
-    std::chrono::milliseconds showAfter{400};       // a quick download shows no window
-    std::chrono::milliseconds refreshEvery{200};    // how often the byte count is refreshed
-    std::chrono::milliseconds lookEvery{25};        // how often the status is looked at
+    std::string fileName;                         // shown in the window
+    std::chrono::milliseconds showAfter{400};     // a quick download shows no window
+    std::chrono::milliseconds refreshEvery{200};  // how often the byte count is refreshed
+    std::chrono::milliseconds lookEvery{25};      // how often the status is looked at
 };
 
 // Waits until transferStatus of `number` reads -3 (finished) or -2 (failed). The window shows

@@ -29,5 +29,6 @@ StepEnd AwaitStep(int32_t number, UpdateProgress& progress, const std::function<
                   const StepOptions& options)
 {
     // Closing the connection stops the call on the other thread.
-    return AwaitWork(progress, [&step] { return step() != 0; }, [number] { ftpClose(number); }, options);
+    return AwaitWork(
+        progress, [&step] { return step() != 0; }, [number] { ftpClose(number); }, options);
 }

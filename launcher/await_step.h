@@ -10,12 +10,16 @@
 #include <functional>
 #include <string>
 
-enum class StepEnd { succeeded, failed, cancelled };
+enum class StepEnd {
+    succeeded,
+    failed,
+    cancelled
+};
 
 struct StepOptions {
-    std::string statusText;                         // shown in the window (Windows-1252)
-    std::chrono::milliseconds showAfter{400};       // a quick step shows no window
-    std::chrono::milliseconds lookEvery{25};        // how often the step is looked at
+    std::string statusText;                    // shown in the window (Windows-1252)
+    std::chrono::milliseconds showAfter{400};  // a quick step shows no window
+    std::chrono::milliseconds lookEvery{25};   // how often the step is looked at
 };
 
 // Runs `work` on a thread of its own and waits for it; the window shows the status line once it

@@ -33,8 +33,14 @@ void DrawLine(Pixels& image, Point from, Point to, uint32_t colour)
         if (image.Valid(x, y)) image.At(x, y) = colour;
         if (x == to.x && y == to.y) break;
         const int twice = 2 * error;
-        if (twice >= dy) { error += dy; x += sx; }
-        if (twice <= dx) { error += dx; y += sy; }
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
     }
 }
 
@@ -73,7 +79,7 @@ std::vector<Place> ShapeRects(const Pixels& image)
     std::vector<Place> rects;
     if (image.width <= 0 || image.height <= 0) return rects;
     const uint32_t key = image.At(0, 0);
-    std::vector<Place> band; // runs of the rows from bandTop on, each one row tall
+    std::vector<Place> band;  // runs of the rows from bandTop on, each one row tall
     int bandTop = 0;
     auto endBand = [&](int bottom) {
         for (Place r : band) rects.push_back(Place{r.x, bandTop, r.width, bottom - bandTop});

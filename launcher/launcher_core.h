@@ -10,7 +10,11 @@
 
 class MessageBoxes;
 
-enum class LauncherLayout { none, main, settings };
+enum class LauncherLayout {
+    none,
+    main,
+    settings
+};
 
 // What a front end shows. Each Show...Layout replaces window 0 and all its controls with a new
 // window; the old one may still be delivering the click that asked for it.
@@ -32,9 +36,9 @@ public:
 // What the launcher does to the world outside its window.
 struct LauncherWorld {
     MessageBoxes* boxes = nullptr;
-    std::function<bool()> startGame;  // start the game program, not waited for
-    std::function<bool()> runUpdater; // one update check; true: the program was replaced
-    std::function<void()> end;        // the end path: leave the event loop
+    std::function<bool()> startGame;   // start the game program, not waited for
+    std::function<bool()> runUpdater;  // one update check; true: the program was replaced
+    std::function<void()> end;         // the end path: leave the event loop
 };
 
 class LauncherCore {

@@ -17,27 +17,33 @@ struct Place {
 
 // Colours as 0xRRGGBB.
 inline constexpr uint32_t frameBlueRgb = 0x0000FF;
-inline constexpr uint32_t frameGreenRgb = 0x011303; // also the panel's and the labels' background
+inline constexpr uint32_t frameGreenRgb = 0x011303;  // also the panel's and the labels' background
 inline constexpr uint32_t textWhiteRgb = 0xFFFFFF;
 
 inline constexpr int frameSide = 600;
 inline constexpr const char* launcherTitle = "KROM Launcher v1";
 
 // Ids 1 to 5 are the image buttons of either layout; 31 to 37 the settings controls.
-enum MainControl { mainClose = 1, mainUpdates = 2, mainStart = 3, mainOptions = 4, mainVisit = 5 };
+enum MainControl {
+    mainClose = 1,
+    mainUpdates = 2,
+    mainStart = 3,
+    mainOptions = 4,
+    mainVisit = 5
+};
 enum SettingsControl {
     settingsClose = 1,
     settingsRestore = 2,
     settingsSave = 3,
     settingsBack = 4,
     settingsVisit = 5,
-    resolutionList = 31, // lists 31 to 36 in the order of the settings file's lines
+    resolutionList = 31,  // lists 31 to 36 in the order of the settings file's lines
     nameField = 37,
 };
 
 struct ButtonPlan {
     int id;
-    const char* bitmap; // Windows-1252 file name under files\ (see MapPath)
+    const char* bitmap;  // Windows-1252 file name under files\ (see MapPath)
     Place place;
 };
 
@@ -143,6 +149,6 @@ inline constexpr const char* errorCaption = "Fehler";
 inline constexpr const char* folderLockedText =
     "Der Launcher kann nicht in seinen Ordner schreiben: Einstellungen, das letzte Spiel und "
     "Updates k\xF6nnen nicht gespeichert werden.\nBitte starten Sie KROM aus einem Ordner, in "
-    "den Sie schreiben d\xFCrfen."; // Windows-1252
+    "den Sie schreiben d\xFCrfen.";  // Windows-1252
 inline constexpr const char* networkFailureText =
     "Konnte Internetverbindung nicht herstellen!\nDer Updater funktioniert nun nicht mehr!";

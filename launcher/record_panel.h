@@ -11,7 +11,7 @@ inline constexpr const char* launcherVersion = "1.0.1";
 // The values kept from one build of the main layout to the next; a file that can't be read
 // leaves them as they were.
 struct LastGame {
-    std::string playerName; // Windows-1252
+    std::string playerName;  // Windows-1252
     int32_t kills = 0;
     int32_t score = 0;
     int32_t level = 0;

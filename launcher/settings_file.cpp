@@ -11,7 +11,7 @@
 #include <filesystem>
 
 namespace {
-constexpr int32_t settingsFile = 31; // file number, after the id of the first settings list
+constexpr int32_t settingsFile = 31;  // file number, after the id of the first settings list
 // The old tail is never read; a file larger than this loses it rather than being copied.
 constexpr std::uintmax_t tailLimit = 1 << 20;
 

@@ -11,7 +11,7 @@ inline constexpr int settingsListCount = 6;
 struct Settings {
     // Selected entry of lists 31 to 36 in turn; -1 means no selection.
     std::array<int32_t, settingsListCount> listIndex{};
-    std::string playerName; // Windows-1252
+    std::string playerName;  // Windows-1252
 };
 
 // The entries each list starts with when there is no file: 31: 1, 32: 1, 33: 0, 34: 2, 35: 0, 36: 1.

@@ -93,22 +93,22 @@ StepEnd ProgramReady(const UpdaterDependencies& dependencies, const std::string&
     std::atomic<bool> stop{false};
     StepOptions options;
     options.statusText = dependencies.publicKey.empty() ? savingProgramText : checkingSignatureText;
-    const StepEnd end = AwaitWork(*dependencies.progress, [&] {
+    const StepEnd end = AwaitWork(
+        *dependencies.progress, [&] {
         if (!SyncTemporary(program)) return false;
         return dependencies.publicKey.empty() ||
                CheckSignature(dependencies.publicKey, versionText, program.fd(), signature.fd(), &stop) ==
-                   SignatureCheck::valid;
-    }, [&stop] { stop = true; }, options);
+                   SignatureCheck::valid; }, [&stop] { stop = true; }, options);
     if (dependencies.programCheckedForTesting) dependencies.programCheckedForTesting(program.name());
     return end;
 }
 
 // How replacing the game program from one source ended.
 enum class Replacement {
-    done,         // the new program and "LocVersion.txt" are in place
-    notFetched,   // the source could not give a whole, allowed, signed program: another may
-    notInstalled, // the files came but could not be put in place here: no other source helps
-    cancelled,    // "Abbrechen" before the program download (a cancel during it fails the check)
+    done,          // the new program and "LocVersion.txt" are in place
+    notFetched,    // the source could not give a whole, allowed, signed program: another may
+    notInstalled,  // the files came but could not be put in place here: no other source helps
+    cancelled,     // "Abbrechen" before the program download (a cancel during it fails the check)
 };
 
 // Fetches the game program in a new round into a temporary file beside the old one and moves it

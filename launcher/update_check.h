@@ -22,13 +22,15 @@ inline constexpr const char* remoteVersionFileName = "Version.txt";
 inline constexpr const char* onlineVersionFileName = "OnVersion.txt";
 
 inline constexpr const char* updaterCaption = "KRM Updater";
-inline constexpr const char* noUpdateText = "Keine Updates verf\xFCgbar"; // Windows-1252
+inline constexpr const char* noUpdateText = "Keine Updates verf\xFCgbar";  // Windows-1252
 inline constexpr const char* updateDoneText = "Update erfolgreich!";
 inline constexpr const char* updateFailedText = "Update fehlgeschlagen!";
 // The progress window's status lines while the check waits for the server.
 inline constexpr const char* connectingText = "Verbinde mit dem Update-Server...";
-inline constexpr const char* openingFolderText = "\xD6" "ffne den Update-Ordner..."; // Windows-1252
-inline constexpr const char* checkingSignatureText = "Pr\xFC" "fe die Signatur des Updates..."; // Windows-1252
+inline constexpr const char* openingFolderText = "\xD6"
+                                                 "ffne den Update-Ordner...";  // Windows-1252
+inline constexpr const char* checkingSignatureText = "Pr\xFC"
+                                                     "fe die Signatur des Updates...";  // Windows-1252
 inline constexpr const char* savingProgramText = "Speichere das Update...";
 
 // What the updater keeps from one check to the next within a run.
@@ -42,7 +44,7 @@ struct UpdaterState {
 using InstallCheck = std::function<bool(std::string_view downloadedFile)>;
 
 struct UpdaterDependencies {
-    std::string host;                    // the update server, port 21, when there are no mirrors
+    std::string host;  // the update server, port 21, when there are no mirrors
     // Where updates come from when the launcher was built with addresses (KROM_UPDATE_URL), in
     // the order they are tried: "Version.txt" from the first that gives it, the program and its
     // signature from the same one; when one of those fails there, the next is asked from the
@@ -53,7 +55,7 @@ struct UpdaterDependencies {
     bool mirrorsUnreadable = false;
     MessageBoxes* boxes = nullptr;
     UpdateProgress* progress = nullptr;
-    InstallCheck mayInstall;             // empty: every complete download may be installed
+    InstallCheck mayInstall;  // empty: every complete download may be installed
     // Ed25519 public key text (see update_signature.h) the game program must be signed with:
     // its signature file (the program's name and ".sig") is fetched from the same remote
     // folder and must verify over the whole download. Empty: the program is installed unsigned.
@@ -64,13 +66,13 @@ struct UpdaterDependencies {
 };
 
 enum class UpdateResult {
-    silent,      // no connection, no version, a version that could not be read, or "Abbrechen"
-                 // before the program download: no box, and nothing changed but "OnVersion.txt"
-                 // when the version had arrived
-    upToDate,    // "Keine Updates verfügbar"; "LocVersion.txt" holds the server's version text
-    replaced,    // the game program was replaced: "Update erfolgreich!"
-    failed,      // "Update fehlgeschlagen!": the old program is as it was; also when an HTTPS
-                 // source's certificate did not verify
+    silent,    // no connection, no version, a version that could not be read, or "Abbrechen"
+               // before the program download: no box, and nothing changed but "OnVersion.txt"
+               // when the version had arrived
+    upToDate,  // "Keine Updates verfügbar"; "LocVersion.txt" holds the server's version text
+    replaced,  // the game program was replaced: "Update erfolgreich!"
+    failed,    // "Update fehlgeschlagen!": the old program is as it was; also when an HTTPS
+               // source's certificate did not verify
 };
 
 // Runs one check in the current working folder (FTP on connection 1) and shows its one box, if any.

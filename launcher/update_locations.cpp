@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr size_t kMaxHostName = 253;     // the longest name DNS can carry
-constexpr size_t kMaxNumericHost = 45;   // the longest text form of an IPv6 address
+constexpr size_t kMaxHostName = 253;    // the longest name DNS can carry
+constexpr size_t kMaxNumericHost = 45;  // the longest text form of an IPv6 address
 constexpr const char* kHostCharacters =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.";
 

@@ -10,14 +10,17 @@
 #include <vector>
 
 struct UpdateLocation {
-    enum class Kind { ftp, https };
+    enum class Kind {
+        ftp,
+        https
+    };
     Kind kind = Kind::https;
     std::string host;                  // a name, or a numeric address without brackets
     uint16_t port = 0;                 // 443 or 21 where the address names none
     std::vector<std::string> folders;  // the path's folders, decoded, outermost first
     std::string user;                  // FTP only: "anonymous" where the address names none
     std::string password;
-    std::string address;               // the address as given, with one "/" at its end
+    std::string address;  // the address as given, with one "/" at its end
 };
 
 // The location one address names; nothing for anything else than the two forms above (another

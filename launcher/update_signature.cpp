@@ -74,7 +74,7 @@ std::string PublicKeyText(const PublicKey& key)
 }
 
 std::optional<UpdateSignature> SignUpdate(const uint8_t* secretKey, std::string_view versionText,
-                                    const std::string& programPath)
+                                          const std::string& programPath)
 {
     if (!SodiumReady()) return std::nullopt;
     const ReadOnlyFile program(programPath);
@@ -103,7 +103,7 @@ SignatureCheck CheckSignature(std::string_view publicKeyText, std::string_view v
     UpdateSignature bytes{};
     std::copy(signature->begin(), signature->end(), bytes.begin());
     return crypto_sign_final_verify(&state, bytes.data(), key->data()) == 0 ? SignatureCheck::valid
-                                                                             : SignatureCheck::mismatch;
+                                                                            : SignatureCheck::mismatch;
 }
 
 SignatureCheck CheckSignatureFiles(std::string_view publicKeyText, std::string_view versionText,

@@ -50,7 +50,7 @@ std::string PublicKeyText(const PublicKey& key);
 // Signs the version text and the program file (a path in this platform's form) with a
 // libsodium Ed25519 secret key. Nothing when the program can't be read or is too large.
 std::optional<UpdateSignature> SignUpdate(const uint8_t* secretKey, std::string_view versionText,
-                                    const std::string& programPath);
+                                          const std::string& programPath);
 
 // Checks the signature against the version text and the program, both read from their start
 // through open descriptors: the update check hands in the very files it downloaded, so nothing

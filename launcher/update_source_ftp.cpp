@@ -20,21 +20,25 @@ public:
         options.statusText = connectingText;
         // Connecting and logging in may take the client's whole time limit when the server is
         // slow or silent: the screen goes on painting, and "Abbrechen" stops it.
-        const StepEnd login = AwaitStep(updateConnection, progress, [this] {
-            return port_ == 0 ? ftpOpen(updateConnection, host_.c_str(), user_.c_str(), password_.c_str())
-                              : ftpOpenAt(updateConnection, host_.c_str(), port_, user_.c_str(), password_.c_str());
-        }, options);
+        const StepEnd login = AwaitStep(
+            updateConnection, progress, [this] {
+                return port_ == 0 ? ftpOpen(updateConnection, host_.c_str(), user_.c_str(), password_.c_str())
+                                  : ftpOpenAt(updateConnection, host_.c_str(), port_, user_.c_str(), password_.c_str());
+            },
+            options);
         if (login != StepEnd::succeeded) return login;
         // Making the folder fails when it exists, and entering it when it can't: the download
         // then fails. Only "Abbrechen" ends the round here.
         options.statusText = openingFolderText;
         if (makesFolder_ && versionRound &&
-            AwaitStep(updateConnection, progress, [this] { return ftpMakeDirectory(updateConnection, folders_[0].c_str()); },
-                      options) == StepEnd::cancelled)
+            AwaitStep(
+                updateConnection, progress, [this] { return ftpMakeDirectory(updateConnection, folders_[0].c_str()); },
+                options) == StepEnd::cancelled)
             return StepEnd::cancelled;
         for (const std::string& folder : folders_)
-            if (AwaitStep(updateConnection, progress, [&folder] { return ftpChangeDirectory(updateConnection, folder.c_str()); },
-                          options) == StepEnd::cancelled)
+            if (AwaitStep(
+                    updateConnection, progress, [&folder] { return ftpChangeDirectory(updateConnection, folder.c_str()); },
+                    options) == StepEnd::cancelled)
                 return StepEnd::cancelled;
         return StepEnd::succeeded;
     }

@@ -75,7 +75,8 @@ void inputInjectMouseButton(int32_t button, int32_t down, int32_t x, int32_t y)
 void inputInjectTouch(int32_t phase, float x, float y, int64_t finger)
 {
     SDL_Event e{};
-    e.type = phase > 0 ? SDL_FINGERDOWN : phase < 0 ? SDL_FINGERUP : SDL_FINGERMOTION;
+    e.type = phase > 0 ? SDL_FINGERDOWN : phase < 0 ? SDL_FINGERUP
+                                                    : SDL_FINGERMOTION;
     e.tfinger.touchId = 1;
     e.tfinger.fingerId = finger;
     e.tfinger.x = x;

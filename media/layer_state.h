@@ -13,10 +13,10 @@ enum class PresentPath {
 };
 
 struct ScreenState {
-    bool started = false;       // mediaStart succeeded
+    bool started = false;  // mediaStart succeeded
     WindowPtr window;
-    RendererPtr renderer;       // Renderer path only
-    TexturePtr texture;         // Renderer path only
+    RendererPtr renderer;  // Renderer path only
+    TexturePtr texture;    // Renderer path only
     PresentPath path = PresentPath::WindowSurface;
     // The back buffer, 0x00RRGGBB pixels with pitch counted in pixels: memory of the layer's own,
     // kept from frame to frame whatever shows it, so what it holds is known after a flip.
@@ -26,16 +26,16 @@ struct ScreenState {
     // The frame last shown, where the window surface is scaled: to find what really changed.
     // The screen's size, as the back buffer; let go when the screen closes.
     std::vector<uint32_t> front;
-    bool repaintAll = true;     // the window lost what it showed (exposed, resized, reset)
+    bool repaintAll = true;  // the window lost what it showed (exposed, resized, reset)
     int32_t width = 0;
     int32_t height = 0;
-    bool active = false;        // screen open and window focused
-    bool outputTaken = false;   // screenDrawingOutput handed out the back buffer
-    bool drawing = false;       // between drawStart and drawStop
+    bool active = false;       // screen open and window focused
+    bool outputTaken = false;  // screenDrawingOutput handed out the back buffer
+    bool drawing = false;      // between drawStart and drawStop
     bool pacing = true;
-    bool presenting = true;     // hand the changes on to the window on a flip
-    bool forceRenderer = false; // tests: the Renderer path whatever renderer SDL offers
-    bool surfaceOverRenderer = false; // the window surface is SDL's emulation over a renderer
+    bool presenting = true;            // hand the changes on to the window on a flip
+    bool forceRenderer = false;        // tests: the Renderer path whatever renderer SDL offers
+    bool surfaceOverRenderer = false;  // the window surface is SDL's emulation over a renderer
     FontPtr font;
 };
 ScreenState& Screen();

@@ -72,7 +72,8 @@ MessageLayout LayOutMessage(std::string_view utf8, const TextMeasure& measure, i
     const bool cut = text.size() < utf8.size();
     while (cut && !text.empty() && Continuation(utf8[text.size()])) text.pop_back();
     // These would show as boxes.
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\f' || c == '\v'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\t' || c == '\f' || c == '\v'; }, ' ');
 
     std::string_view rest = text;
     while (layout.lines.size() <= limits.lines) {

@@ -19,7 +19,7 @@ struct MessageLayout {
     int lineHeight = 0;
     LayoutRect text;
     LayoutRect button;
-    int width = 0;   // of the window
+    int width = 0;  // of the window
     int height = 0;
 };
 

@@ -12,7 +12,7 @@
 struct DisplayFacts {
     std::string_view videoDriver;  // SDL's: "x11", "wayland", "windows", "dummy", ...
     DisplayGpu gpu = DisplayGpu::Unknown;
-    bool scaling = false;          // the window (the desktop) is not of the screen's size
+    bool scaling = false;  // the window (the desktop) is not of the screen's size
 };
 
 // The facts of the display SDL's video runs on, for a screen of the given size.

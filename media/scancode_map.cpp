@@ -8,6 +8,7 @@ struct Pair {
     uint8_t setOne;
 };
 
+// clang-format off
 constexpr Pair kPairs[] = {
     {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_1, 0x02}, {SDL_SCANCODE_2, 0x03}, {SDL_SCANCODE_3, 0x04},
     {SDL_SCANCODE_4, 0x05}, {SDL_SCANCODE_5, 0x06}, {SDL_SCANCODE_6, 0x07}, {SDL_SCANCODE_7, 0x08},
@@ -43,6 +44,7 @@ constexpr Pair kPairs[] = {
     {SDL_SCANCODE_DELETE, 0xD3}, {SDL_SCANCODE_LGUI, 0xDB}, {SDL_SCANCODE_RGUI, 0xDC},
     {SDL_SCANCODE_APPLICATION, 0xDD},
 };
+// clang-format on
 
 struct Tables {
     std::array<uint8_t, SDL_NUM_SCANCODES> toSetOne{};

@@ -21,7 +21,7 @@ struct Sprite {
     int16_t clipLeft = 0;
     int16_t clipTop = 0;
     uint32_t colorKey = 0;
-    OpaqueRuns runs;  // of colorKey
+    OpaqueRuns runs;                // of colorKey
     uint64_t serial = NewSerial();  // the pixels of one serial never change
 
     void SetKey(uint32_t key)

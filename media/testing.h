@@ -63,10 +63,10 @@ void messageBoxesObserve(void (*observer)(const MessageBoxRecord& box));
 
 // What the mixer did with one sound number since it last started playing.
 struct SoundProbe {
-    int32_t playing = 0;     // 1 while its channel plays
-    int32_t starts = 0;      // plays begun since loading
-    int32_t cuts = 0;        // plays stopped before their end
-    int64_t length = 0;      // bytes of the converted sound
+    int32_t playing = 0;  // 1 while its channel plays
+    int32_t starts = 0;   // plays begun since loading
+    int32_t cuts = 0;     // plays stopped before their end
+    int64_t length = 0;   // bytes of the converted sound
 };
 SoundProbe soundProbe(int32_t number);
 // The converted samples of a loaded sound, as the mixer plays them; empty for none.

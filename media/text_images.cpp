@@ -21,7 +21,7 @@ struct Store {
     TTF_Font* font = nullptr;  // the font the images were rendered with
     std::size_t pixels = 0;
     uint64_t renders = 0;
-    std::list<Kept> byUse;  // the image shown last first
+    std::list<Kept> byUse;                                                  // the image shown last first
     std::unordered_map<std::string_view, std::list<Kept>::iterator> index;  // keys live in byUse
 
     void Clear()

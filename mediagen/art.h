@@ -9,8 +9,16 @@ Canvas Battlefield();
 Canvas TitleScreen();
 
 // Title menu buttons, 300 x 64 (the column places them 80 pixels apart).
-enum class ButtonState { Normal, Shine, Pushed };
-enum class ButtonIcon { Start, Host, Join };
+enum class ButtonState {
+    Normal,
+    Shine,
+    Pushed
+};
+enum class ButtonIcon {
+    Start,
+    Host,
+    Join
+};
 Canvas MenuButton(const std::string& label, ButtonIcon icon, ButtonState state);
 // Off button, 100 x 44, placed at (1580, 0) of the largest screen.
 Canvas OffButton(ButtonState state);

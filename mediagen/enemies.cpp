@@ -31,9 +31,11 @@ void Wheel(Canvas& c, float cx, float cy, float r)
     Fill(c, EllipsePath(cx, cy, r, r), Rgb(38, 38, 36));
     for (int k = 0; k < 10; ++k) {
         float a = k * pi / 5;
+        // clang-format off
         Fill(c, StrokePath({{cx + Cos(a) * r * 0.78f, cy + Sin(a) * r * 0.78f},
                             {cx + Cos(a) * r * 0.98f, cy + Sin(a) * r * 0.98f}}, r * 0.16f),
              Rgb(58, 58, 54));
+        // clang-format on
     }
     FillPath(c, EllipsePath(cx, cy, r * 0.58f, r * 0.58f), RadialGradient(cx - r * 0.2f, cy - r * 0.2f, r * 0.7f, Rgb(150, 156, 148), Rgb(72, 78, 74)));
     Fill(c, EllipsePath(cx, cy, r * 0.2f, r * 0.2f), Rgb(46, 48, 46));
@@ -222,7 +224,7 @@ Canvas Tank()
     Path turret = PolyPath({{56, 57}, {62, 38}, {84, 30}, {128, 30}, {146, 38}, {152, 50}, {148, 57}});
     Part(c, turret, enemy, 28, 58, 5);
     Fill(c, RoundRectPath(142, 38, 12, 14, 3), Shade(enemy, 0.8f));  // mantlet
-    Part(c, RoundRectPath(76, 22, 24, 10, 4), enemy, 22, 32);  // commander's hatch
+    Part(c, RoundRectPath(76, 22, 24, 10, 4), enemy, 22, 32);        // commander's hatch
     Fill(c, StarPath(112, 44, 7.5f), marking);
     Fill(c, TextPath("21", 124, 40, {8, 1.2f}), sand);
     Fill(c, StrokePath({{64, 40}, {140, 33}}, 1.2f), WithAlpha(enemyLight, 0.8f));
@@ -279,9 +281,9 @@ Canvas Jet()
     // fuselage, pointed nose forward
     Path body = PolyPath({{20, 42}, {150, 36}, {196, 38}, {238, 50}, {200, 58}, {34, 60}, {20, 58}});
     Part(c, body, skinGrey, 36, 60, 13);
-    Fill(c, RoundRectPath(17, 44, 8, 14, 3), Rgb(70, 66, 62));  // nozzle
+    Fill(c, RoundRectPath(17, 44, 8, 14, 3), Rgb(70, 66, 62));                               // nozzle
     Fill(c, PolyPath({{150, 56}, {178, 54}, {178, 62}, {150, 64}}), Shade(skinGrey, 0.6f));  // intake
-    Fill(c, PolyPath({{222, 46}, {238, 50}, {224, 53}}), Rgb(70, 74, 76));  // nose cone
+    Fill(c, PolyPath({{222, 46}, {238, 50}, {224, 53}}), Rgb(70, 74, 76));                   // nose cone
     // canopy
     FillPath(c, Path{}.Add(ArcContour(182, 40, 26, 10, pi, 2 * pi)), LinearGradient(0, 30, Rgb(190, 225, 235), 0, 40, glass));
     Fill(c, StrokePath({{172, 34}, {186, 32}}, 1.6f), WithAlpha(Rgb(240, 250, 255), 0.8f));

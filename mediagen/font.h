@@ -6,9 +6,9 @@
 #include "mediagen/raster.h"
 
 struct FontStyle {
-    float size = 20;     // height of a capital in pixels
-    float weight = 1.0f; // stroke width in font units (a capital is 6 units tall)
-    float spacing = 0;   // extra space between letters, in font units
+    float size = 20;      // height of a capital in pixels
+    float weight = 1.0f;  // stroke width in font units (a capital is 6 units tall)
+    float spacing = 0;    // extra space between letters, in font units
 };
 
 // Path of the text with the top-left of its first capital at (x, y). `grow` widens every stroke

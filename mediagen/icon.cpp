@@ -53,13 +53,14 @@ Canvas GameIcon(int size)
     Fill(glow, CenteredText("K", lx, ly, letter, 8 * s), WithAlpha(palette::amber, 0.85f));
     BoxBlur(glow, std::max(1, static_cast<int>(7 * s)), 2);
     Composite(c, glow, 0, 0, 0.75f);
-    Label(c, "K", lx, ly, letter,
-          [=](float, float y) {
-              float t = std::clamp((y - (ly - 75 * s)) / (150 * s), 0.0f, 1.0f);
-              return t < 0.48f ? Mix(Rgb(250, 244, 226), Rgb(160, 156, 146), t / 0.48f)
-                               : Mix(Rgb(92, 90, 84), Rgb(200, 192, 176), (t - 0.48f) / 0.52f);
-          },
-          Rgb(20, 16, 14), 6 * s, 4 * s);
+    Label(
+        c, "K", lx, ly, letter,
+        [=](float, float y) {
+            float t = std::clamp((y - (ly - 75 * s)) / (150 * s), 0.0f, 1.0f);
+            return t < 0.48f ? Mix(Rgb(250, 244, 226), Rgb(160, 156, 146), t / 0.48f)
+                             : Mix(Rgb(92, 90, 84), Rgb(200, 192, 176), (t - 0.48f) / 0.52f);
+        },
+        Rgb(20, 16, 14), 6 * s, 4 * s);
 
     // the crosshair on the lower right, as the round draws it
     const float cx = 184 * s, cy = 176 * s, r = 40 * s;

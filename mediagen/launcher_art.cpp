@@ -86,13 +86,14 @@ Canvas LauncherLogo()
     Fill(glow, CenteredText("KROM", 230, 62, big, 6), WithAlpha(palette::amber, 0.8f));
     BoxBlur(glow, 6, 2);
     Composite(c, glow, 0, 0, 0.7f);
-    Label(c, "KROM", 230, 62, big,
-          [](float, float y) {
-              float t = std::clamp((y - 25) / 74, 0.0f, 1.0f);
-              Rgba hi = Rgb(246, 240, 214), lo = Rgb(150, 150, 132);
-              return t < 0.5f ? Mix(hi, lo, t * 2) : Mix(Rgb(96, 98, 86), Rgb(200, 196, 176), (t - 0.5f) * 2);
-          },
-          Rgb(14, 20, 10), 4, 3);
+    Label(
+        c, "KROM", 230, 62, big,
+        [](float, float y) {
+            float t = std::clamp((y - 25) / 74, 0.0f, 1.0f);
+            Rgba hi = Rgb(246, 240, 214), lo = Rgb(150, 150, 132);
+            return t < 0.5f ? Mix(hi, lo, t * 2) : Mix(Rgb(96, 98, 86), Rgb(200, 196, 176), (t - 0.5f) * 2);
+        },
+        Rgb(14, 20, 10), 4, 3);
     Label(c, "Launcher", 230, 122, {14, 1.2f, 1.6f}, Solid(Rgb(230, 210, 150)), Rgb(14, 20, 10), 1.5f);
     Fill(c, RectPath(0, 0, w, 2), WithAlpha(glowGreen, 0.6f));
     Fill(c, RectPath(0, h - 2, w, 2), WithAlpha(glowGreen, 0.6f));

@@ -34,7 +34,9 @@ std::vector<ImageFile> ImageFiles()
         {"files\\join button shine.bmp", black, [] { return MenuButton("Join", I::Join, B::Shine); }},
         {"files\\off button.bmp", black, [] { return OffButton(B::Normal); }},
         {"files\\off button shine.bmp", black, [] { return OffButton(B::Shine); }},
-        {"files\\schlie\xDF" "en.bmp", black, QuitPanel},
+        {"files\\schlie\xDF"
+         "en.bmp",
+         black, QuitPanel},
         {"files\\off mini.bmp", black, QuitConfirmButton},
         {"files\\return.bmp", white, ReturnButton},
         {"files\\back.bmp", black, Battlefield},
@@ -54,7 +56,8 @@ std::vector<ImageFile> ImageFiles()
         {"files\\Visit.bmp", none, [] { return LauncherButton("Visit"); }},
         {"files\\Standard.bmp", none, [] { return LauncherButton("Standard"); }},
         {"files\\SaveOpt.bmp", none, [] { return LauncherButton("Speichern"); }},
-        {"files\\Back_2.bmp", none, [] { return LauncherButton("Zur\xC3\xBC" "ck"); }},
+        {"files\\Back_2.bmp", none, [] { return LauncherButton("Zur\xC3\xBC"
+                                                               "ck"); }},
         {"files\\ButtonTemplate.bmp", none, LauncherStrip},
         {"files\\Logo.bmp", none, LauncherLogo},
     };

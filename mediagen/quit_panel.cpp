@@ -69,5 +69,7 @@ Canvas QuitConfirmButton()
 
 Canvas ReturnButton()
 {
-    return SmallButton("Zur\xC3\xBC" "ck", Rgb(112, 130, 66), Rgb(56, 68, 32), true);
+    return SmallButton("Zur\xC3\xBC"
+                       "ck",
+                       Rgb(112, 130, 66), Rgb(56, 68, 32), true);
 }

@@ -16,7 +16,7 @@ struct FtpConnection {
 
     int control = -1;
     ReplyReader reply;
-    int32_t passive = 1;  // data connections are always passive
+    int32_t passive = 1;                  // data connections are always passive
     bool extendedPassiveRefused = false;  // the server answered EPSV with 500 or 502: PASV from then on
     std::chrono::milliseconds timeLimit{30000};
     // Raised when the connection closes: ends a running download or command at once.

@@ -56,8 +56,8 @@ int32_t ftpDownload(int32_t number, const char* remoteName, const char* localNam
 
 // The file a download writes into when the caller holds it open, and how much it may bring.
 struct DownloadTarget {
-    int file = -1;            // written from its offset on; the caller keeps and closes it
-    int64_t sizeLimit = -1;   // the most bytes it may bring; -1 for no limit
+    int file = -1;           // written from its offset on; the caller keeps and closes it
+    int64_t sizeLimit = -1;  // the most bytes it may bring; -1 for no limit
     // At the limit: false fails the transfer at once (and a larger announced size fails it before
     // RETR); true ends it as finished with the first sizeLimit bytes, the rest not fetched.
     bool keepHead = false;

@@ -45,15 +45,19 @@ public:
 private:
     void CarryRest();
     bool ReceiveText(const Receive& receive, Clock::time_point deadline);
-    enum class Cut { Done, More, Failed };
+    enum class Cut {
+        Done,
+        More,
+        Failed
+    };
     Cut CutLines();
 
     std::array<char, kBufferSize> replyBuffer_{};
     std::array<uint16_t, kMaxLines> lineTable_{};  // start of each line in replyBuffer_
     int32_t queuedLines_ = 0;
     int32_t nextLine_ = 0;
-    size_t held_ = 0;   // bytes received into replyBuffer_
-    size_t cutAt_ = 0;  // where cutting goes on: text from here on is not yet cut into lines
+    size_t held_ = 0;         // bytes received into replyBuffer_
+    size_t cutAt_ = 0;        // where cutting goes on: text from here on is not yet cut into lines
     bool pendingCr_ = false;  // text ended with CR: an LF that follows belongs to it
     bool lastContinues_ = false;
     bool dropping_ = false;  // an empty line dropped text that ended inside a line

@@ -35,7 +35,7 @@ bool WaitFor(int socket, short events, Clock::time_point deadline, const StopSig
         int left = MillisecondsLeft(deadline);
         if (left == 0) return false;
         int stopFd = stop ? stop->fd() : -1;
-        if (stop && stopFd < 0) left = std::min(left, 50);  // no descriptor: look at the flag
+        if (stop && stopFd < 0) left = std::min(left, 50);               // no descriptor: look at the flag
         pollfd entries[2] = {{socket, events, 0}, {stopFd, POLLIN, 0}};  // poll skips fd -1
         int ready = poll(entries, 2, left);
         if (ready < 0 && errno != EINTR) return false;

@@ -49,7 +49,10 @@ int MillisecondsLeft(Clock::time_point deadline)
     return left.count() > 1000000 ? 1000000 : static_cast<int>(left.count());
 }
 
-enum class Wait { read, write };
+enum class Wait {
+    read,
+    write
+};
 
 HANDLE StopEvent(const StopSignal* stop)
 {

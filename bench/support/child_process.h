@@ -5,7 +5,7 @@
 #include <vector>
 
 struct ChildRun {
-    std::string output;  // standard output, whole
+    std::string output;         // standard output, whole
     bool endedCleanly = false;  // exit code 0
 };
 

@@ -14,9 +14,9 @@ class MessageBoxes;
 // What the launcher does to the world outside its window; tests hand in their own.
 struct LauncherHooks {
     MessageBoxes* boxes = nullptr;
-    std::function<bool()> startGame;                 // start the game program, not waited for
-    std::function<bool(QWidget* parent)> runUpdater; // one update check; true: program replaced
-    std::function<void()> end;                       // the end path: leave the event loop
+    std::function<bool()> startGame;                  // start the game program, not waited for
+    std::function<bool(QWidget* parent)> runUpdater;  // one update check; true: program replaced
+    std::function<void()> end;                        // the end path: leave the event loop
 };
 
 class LauncherApp : public QObject, private LauncherScreen {

@@ -34,7 +34,7 @@ protected:
 QLabel* MakePanel(const std::string& text)
 {
     auto* panel = new PanelLabel;
-    panel->setTextFormat(Qt::PlainText); // a name like "<b>" is shown as typed
+    panel->setTextFormat(Qt::PlainText);  // a name like "<b>" is shown as typed
     panel->setText(QString::fromStdString(Cp1252ToUtf8(text)));
     panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     panel->setWordWrap(true);

@@ -1,7 +1,7 @@
 #include "launcher/win32/control_font.h"
 
 namespace {
-constexpr LONG plannedPixelHeight = -11; // 8 points at 96 dpi; negative: the glyphs' height
+constexpr LONG plannedPixelHeight = -11;  // 8 points at 96 dpi; negative: the glyphs' height
 }
 
 HFONT ControlFont()

@@ -22,7 +22,7 @@ void RegisterFrameClass(WNDPROC procedure)
         windowClass.lpfnWndProc = procedure;
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = nullptr; // image 1 is the background
+        windowClass.hbrBackground = nullptr;  // image 1 is the background
         windowClass.lpszClassName = windowClassName;
         return RegisterClassExW(&windowClass) != 0;
     }();
@@ -35,7 +35,7 @@ HBITMAP FrameBitmap(const Pixels& pixels)
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = pixels.width;
-    info.bmiHeader.biHeight = -pixels.height; // top row first
+    info.bmiHeader.biHeight = -pixels.height;  // top row first
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;

@@ -52,10 +52,10 @@ private:
 
     std::function<void(int)> onClick;
     HWND window = nullptr;
-    HBITMAP frame = nullptr;            // image 1
+    HBITMAP frame = nullptr;  // image 1
     HBRUSH green = nullptr;
     std::vector<HBITMAP> bitmaps;
-    std::vector<HWND> texts;            // the statics painted white on green
-    int nextPictureId = 1000;           // pictures and texts: never an id with an action
+    std::vector<HWND> texts;   // the statics painted white on green
+    int nextPictureId = 1000;  // pictures and texts: never an id with an action
     bool closing = false;
 };

@@ -21,7 +21,7 @@ struct Win32Overrides {
     std::function<bool(HWND owner)> runUpdater;
     std::function<int32_t()> networkStart;
     std::function<void()> networkStop;
-    std::string updateHost; // empty: the update server this build was made for
+    std::string updateHost;  // empty: the update server this build was made for
     // Called once the first main layout is shown, right before the event loop runs.
     std::function<void(Win32Launcher&)> shown;
 };

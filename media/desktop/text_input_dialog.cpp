@@ -21,7 +21,12 @@ constexpr int kTextInset = 3;
 bool Typeable(unsigned char byte)
 {
     switch (byte) {
-    case 0x7F: case 0x81: case 0x8D: case 0x8F: case 0x90: case 0x9D: return false;
+    case 0x7F:
+    case 0x81:
+    case 0x8D:
+    case 0x8F:
+    case 0x90:
+    case 0x9D: return false;
     default: return byte >= 0x20;
     }
 }

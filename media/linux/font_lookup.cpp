@@ -61,7 +61,7 @@ std::vector<FontFile> FontCandidates()
                                                                 FileOf(dejaVu.get(), file))
         files.push_back(file);
     if (PatternPtr sans = Match(config.get(), "sans-serif"); sans && FileOf(sans.get(), file) &&
-                                                            (files.empty() || files[0].path != file.path))
+                                                             (files.empty() || files[0].path != file.path))
         files.push_back(file);
     return files;
 }

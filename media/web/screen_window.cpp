@@ -17,9 +17,12 @@ SurfacePtr surface;
 EM_JS(void, CanvasTake, (void* pixels, int width, int height), {
     const canvas = Module.canvas;
     Module.kromCanvas = {
-        context: canvas.getContext('2d', {alpha: false}),
-        pixels: pixels, width: width, height: height, image: null,
-        puts: 0,  // rectangles put so far, for the page's checks
+        context : canvas.getContext('2d', {alpha : false}),
+        pixels : pixels,
+        width : width,
+        height : height,
+        image : null,
+        puts : 0,  // rectangles put so far, for the page's checks
     };
 });
 
@@ -27,10 +30,10 @@ EM_JS(void, CanvasPut, (const int* rects, int count), {
     const c = Module.kromCanvas;
     if (!c || !c.context) return;
     // The view is made again when the memory has grown (the old one is then detached).
-    if (!c.image || c.image.data.buffer !== HEAPU8.buffer) {
+    if (!c.image || c.image.data.buffer != = HEAPU8.buffer) {
         c.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, c.pixels, c.width * c.height * 4), c.width, c.height);
     }
-    if (count === 0) {
+    if (count == = 0) {
         c.context.putImageData(c.image, 0, 0);
         c.puts += 1;
         return;

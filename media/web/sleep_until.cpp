@@ -16,11 +16,11 @@ EM_ASYNC_JS(void, PageWait, (double ms), {
     if (!Module.kromTurn) {
         const channel = new MessageChannel();
         const waiting = [];
-        channel.port1.onmessage = () => waiting.shift()();
-        Module.kromTurn = () => new Promise(resolve => { waiting.push(resolve); channel.port2.postMessage(0); });
+        channel.port1.onmessage = () = > waiting.shift()();
+        Module.kromTurn = () = > new Promise(resolve = > { waiting.push(resolve); channel.port2.postMessage(0); });
     }
     await Module.kromTurn();
-    if (ms > 0) await new Promise(resolve => setTimeout(resolve, Math.ceil(ms)));
+    if (ms > 0) await new Promise(resolve = > setTimeout(resolve, Math.ceil(ms)));
 });
 }
 

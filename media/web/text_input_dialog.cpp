@@ -13,7 +13,7 @@ namespace {
 // The answer as UTF-8 in memory the caller frees; null for none.
 EM_ASYNC_JS(char*, AskOnPage, (const char* title, const char* prompt, const char* defaultText), {
     const answer = await Module.kromAskText(UTF8ToString(title), UTF8ToString(prompt), UTF8ToString(defaultText));
-    if (answer === null || answer === undefined) return 0;
+    if (answer == = null || answer == = undefined) return 0;
     const size = lengthBytesUTF8(answer) + 1;
     const memory = _malloc(size);
     stringToUTF8(answer, memory, size);

@@ -14,7 +14,7 @@ TEST(Codec, RoundTripsRandomBytesLongerThanTheKey)
     std::mt19937 rng(1234);
     for (int trial = 0; trial < 200; ++trial) {
         std::string plain(rng() % 400, '\0');
-        for (char& c : plain) c = static_cast<char>(1 + rng() % 255); // no zero byte
+        for (char& c : plain) c = static_cast<char>(1 + rng() % 255);  // no zero byte
         const std::string scrambled = EncodeText(plain, codecKey);
         ASSERT_EQ(scrambled.size(), 2 * plain.size());
         ASSERT_EQ(scrambled.find_first_not_of("0123456789ABCDEF"), std::string::npos);
@@ -39,8 +39,15 @@ TEST(Codec, FixedVectorLongerThanTheKey)
     // 139 bytes, so every character of the key and its wrap are used. The scrambled text was
     // worked out by a separate Python script from the key text and the rule in codec.h.
     const std::string plain =
-        "Der W\xE4" "chter am Hafen z\xE4" "hlt jede Nacht die Boote: 1, 2, 3 \x85" " bis zum Morgen. M\xF6"
-        "wen \xFC" "ber dem grauen Pier, Flut & Ebbe \x96" " 12345 Punkte f\xFC" "r J\xF6" "rg!";
+        "Der W\xE4"
+        "chter am Hafen z\xE4"
+        "hlt jede Nacht die Boote: 1, 2, 3 \x85"
+        " bis zum Morgen. M\xF6"
+        "wen \xFC"
+        "ber dem grauen Pier, Flut & Ebbe \x96"
+        " 12345 Punkte f\xFC"
+        "r J\xF6"
+        "rg!";
     const std::string scrambled =
         "EAFAE1A4872B2933252F2F43434014392A220C074248DFE0EDEDAEAC869494C6DBD6D0DDD9909A94B3FCDFC4D8FBF6A5"
         "E9BDD683DD9DCEB9EB0741577F6E212D3D044C644C4C4E526C2B6E51E6FFFEC48C15232F397C4C5C430D1938352F3D3F"
@@ -79,7 +86,7 @@ TEST(Codec, OneChangedPairAltersExactlyTwoBytes)
 {
     const std::string plain = "Hello, Spieler \xE4\xF6\xFC!";
     std::string scrambled = EncodeText(plain, codecKey);
-    scrambled[6] = scrambled[6] == '7' ? '8' : '7'; // pair 3
+    scrambled[6] = scrambled[6] == '7' ? '8' : '7';  // pair 3
     const std::string decoded = DecodeText(scrambled, codecKey);
     ASSERT_EQ(decoded.size(), plain.size());
     for (size_t i = 0; i < plain.size(); ++i)

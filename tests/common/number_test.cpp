@@ -4,7 +4,11 @@
 
 TEST(Number, RuleOverTexts)
 {
-    struct Case { const char* text; int64_t value; int32_t low32; };
+    struct Case {
+        const char* text;
+        int64_t value;
+        int32_t low32;
+    };
     const Case cases[] = {
         {"$ff", 255, 255},
         {"$FF", 255, 255},

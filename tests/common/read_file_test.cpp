@@ -54,8 +54,11 @@ TEST_F(ReadFile, MissingFoldersAndHugeFilesFailCleanly)
 TEST_F(ReadFile, SystemNamesAreMapped)
 {
     fs::create_directories(dir / "files");
-    Put("files/schlie\xC3\x9F" "en.bmp", "BM");
-    const std::string systemName = (dir / "files").string() + "\\schlie\xDF" "en.bmp";
+    Put("files/schlie\xC3\x9F"
+        "en.bmp",
+        "BM");
+    const std::string systemName = (dir / "files").string() + "\\schlie\xDF"
+                                                              "en.bmp";
     const auto bytes = ReadWholeFile(systemName, 10);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->size(), 2u);

@@ -97,7 +97,10 @@ TEST_F(ReplaceFileTest, KeepsTheModeOfWhatItReplaces)
         EXPECT_EQ(ReplaceFileWhole(path, "new"), 1);
         EXPECT_EQ(Mode("DataG.krm"), mode) << std::oct << mode;
     }
-    struct NewFile { mode_t umask; mode_t mode; };
+    struct NewFile {
+        mode_t umask;
+        mode_t mode;
+    };
     for (const NewFile c : {NewFile{022, 0644}, NewFile{027, 0640}, NewFile{077, 0600}}) {
         const Umask inner(c.umask);
         fs::remove(path);
@@ -336,7 +339,9 @@ TEST_F(ReplaceFileTest, ADownloadedProgramIsCommitted)
     EXPECT_EQ(CommitTemporary(std::move(temporary), (dir / "folder").string(), 0755), 0);
     EXPECT_TRUE(fs::is_directory(dir / "folder"));
     EXPECT_EQ(CommitTemporary(HeldTemporary(), program, 0755), 0);
-    { HeldTemporary dropped = CreateTemporaryBeside(program); }  // gone with its holder
+    {
+        HeldTemporary dropped = CreateTemporaryBeside(program);
+    }  // gone with its holder
     EXPECT_EQ(Names(), (std::set<std::string>{"KROM", "folder"}));
     EXPECT_EQ(Get("KROM"), "program two");
 }

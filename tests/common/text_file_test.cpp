@@ -43,15 +43,18 @@ protected:
 
 TEST_F(TextFileTest, LineConvention)
 {
-    struct Case { std::string bytes; std::vector<std::string> lines; };
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
     const std::vector<Case> cases = {
         {"", {}},
         {"a", {"a"}},
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\rb\nc", {"a", "b", "c"}},
-        {"a\n\rb", {"a", "", "b"}},          // LF CR is two line ends
+        {"a\n\rb", {"a", "", "b"}},  // LF CR is two line ends
         {"a\r\r\nb", {"a", "", "b"}},
-        {std::string("a\0b", 3), {"a", "b"}}, // a zero byte ends the line
+        {std::string("a\0b", 3), {"a", "b"}},  // a zero byte ends the line
         {"\r\n\r\n", {"", ""}},
         {std::string(10000, 'x') + "\ny", {std::string(10000, 'x'), "y"}},
         // CR LF split across the 4096-byte read chunk is still one line end.
@@ -79,7 +82,7 @@ TEST_F(TextFileTest, OpenModes)
         bool existing;
         int32_t (*open)(int32_t, std::string_view);
         int32_t opened;
-        std::string after; // file content after writing "ab" CR LF and closing
+        std::string after;  // file content after writing "ab" CR LF and closing
     };
     const Case cases[] = {
         {"create empties", true, fileCreate, 1, "ab\r\n"},

@@ -29,7 +29,8 @@ int main()
     std::printf("path: %s\n", screenPresentPath() == 1 ? "renderer" : "window surface");
     messageBox("Fehler", "Konnte kein Vollbild erstellen ");
     std::printf("box closed: Fehler\n");
-    messageBox("Schade...", "Die feindlichen Truppen haben dein Lager \xFC" "berrannt!\nDu konntest vorher aber noch "
+    messageBox("Schade...", "Die feindlichen Truppen haben dein Lager \xFC"
+                            "berrannt!\nDu konntest vorher aber noch "
                             "57 von ihnen t\xF6ten!\n\nDu hast eine Gesamtpunktzahl von 10450 erreicht!");
     std::printf("box closed: Schade...\n");
     mediaStop();

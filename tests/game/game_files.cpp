@@ -74,7 +74,9 @@ void WriteGameFiles(const WorkFolder& f)
     button("join button pushed.bmp", kJoinPushed);
     button("off button.bmp", kOff);
     button("off button shine.bmp", kOffShine);
-    f.Write("files/schlie\xC3\x9f" "en.bmp", SolidBitmap(300, 150, kQuitPanel));
+    f.Write("files/schlie\xC3\x9f"
+            "en.bmp",
+            SolidBitmap(300, 150, kQuitPanel));
     button("off mini.bmp", kQuitConfirm);
     button("return.bmp", kReturn);
     f.Write("files/back.bmp", SolidBitmap(100, kBackgroundHeight, kBackground));

@@ -24,9 +24,12 @@ TEST(Hud, TextsPlacesAndColours)
         int32_t back;
     };
     const std::vector<Line> levelOne = {
-        {10, 30, "LEVEL: 1", white},         {10, 50, "KILLS: 12", white},
-        {10, 70, "LIFES: 0", white},         {100, 30, "AMMO: 3", white},
-        {100, 50, "WEAPON'S-LEVEL: 2", white}, {390, 10, "UPGRADE COST: 3000", white},
+        {10, 30, "LEVEL: 1", white},
+        {10, 50, "KILLS: 12", white},
+        {10, 70, "LIFES: 0", white},
+        {100, 30, "AMMO: 3", white},
+        {100, 50, "WEAPON'S-LEVEL: 2", white},
+        {390, 10, "UPGRADE COST: 3000", white},
         {390, 30, "PRESS 'U' TO UPDATE YOUR WEAPON", yellow},
     };
     const auto check = [](const std::vector<HudText>& got, const std::vector<Line>& want) {
@@ -209,7 +212,7 @@ TEST_F(RoundTest, EnemiesAreDrawnUnderTheCrosshair)
     EXPECT_EQ(Pixel(338, 358), Rgb(kSoldier));
     EXPECT_EQ(Pixel(306, 316), Rgb(kCrosshair));  // the ring over the enemy
     EXPECT_EQ(Pixel(320, 330), Rgb(0xFF0000));    // the dot in the crosshair's open middle
-    EXPECT_EQ(Pixel(316, 326), Rgb(kSoldier));     // the enemy shows through that middle
+    EXPECT_EQ(Pixel(316, 326), Rgb(kSoldier));    // the enemy shows through that middle
 }
 
 // The hit points of each enemy in green on the white text box, its corner at (x + 5, y - 20).

@@ -34,6 +34,7 @@ struct StretchCase {
 TEST_F(StretchedSprite, ScalesClipsAndKeys)
 {
     constexpr uint32_t kUntouched = 0x0F0F0F;
+    // clang-format off
     const StretchCase cases[] = {
         {"whole screen, right edge on the screen's", 0, 0, 800, 600, 0, 1,
          {{0, 0, kTopLeft}, {399, 299, kTopLeft}, {400, 0, kTopRight}, {799, 299, kTopRight},
@@ -63,6 +64,7 @@ TEST_F(StretchedSprite, ScalesClipsAndKeys)
         {"huge rectangle does not overflow", 2147483000, 2147483000, 2147483647, 2147483647, 0, 1,
          {{799, 599, kUntouched}}},
     };
+    // clang-format on
     for (const StretchCase& c : cases) {
         SCOPED_TRACE(c.name);
         // A colour no sprite pixel has, so untouched pixels show.

@@ -129,7 +129,9 @@ TEST_F(TitleMenuTest, QuitPanelCornersShowTheMenuBehind)
     for (int32_t y = 0; y < 150; ++y)
         for (int32_t x = 0; x < 300; ++x)
             if ((x < 10 || x >= 290) && (y < 10 || y >= 140)) panel[static_cast<std::size_t>(y) * 300 + x] = 0;
-    folder.Write("files/schlie\xC3\x9f" "en.bmp", BuildBitmap(300, 150, 24, panel));
+    folder.Write("files/schlie\xC3\x9f"
+                 "en.bmp",
+                 BuildBitmap(300, 150, 24, panel));
     OpenGame(2);
     FrameAt(1600, 10, true);
     ASSERT_EQ(quitPanelOpen, 1);

@@ -61,16 +61,26 @@ void FrameTest::shape_data()
     QTest::addColumn<QPoint>("point");
     QTest::addColumn<bool>("inside");
     const QPoint cutAway[] = {
-        QPoint(0, 0), QPoint(599, 0), QPoint(0, 599), QPoint(599, 599),     // corners
-        QPoint(300, 0), QPoint(0, 100), QPoint(599, 500), QPoint(300, 599), // margin
-        QPoint(0, 1), QPoint(1, 599),                                       // margin beside the outline
-        QPoint(2, 201), QPoint(50, 399), QPoint(25, 300), QPoint(1, 300),   // left notch
-        QPoint(549, 201), QPoint(597, 399), QPoint(570, 300), QPoint(598, 300), // right notch
+        QPoint(0, 0), QPoint(599, 0), QPoint(0, 599), QPoint(599, 599),          // corners
+        QPoint(300, 0), QPoint(0, 100), QPoint(599, 500), QPoint(300, 599),      // margin
+        QPoint(0, 1), QPoint(1, 599),                                            // margin beside the outline
+        QPoint(2, 201), QPoint(50, 399), QPoint(25, 300), QPoint(1, 300),        // left notch
+        QPoint(549, 201), QPoint(597, 399), QPoint(570, 300), QPoint(598, 300),  // right notch
     };
     const QPoint inside[] = {
-        QPoint(1, 1), QPoint(598, 598), QPoint(300, 300), QPoint(51, 300), QPoint(548, 300),
-        QPoint(1, 200), QPoint(1, 400), QPoint(598, 200), QPoint(2, 2), QPoint(597, 100),
-        QPoint(20, 199), QPoint(580, 401), QPoint(599, 1),
+        QPoint(1, 1),
+        QPoint(598, 598),
+        QPoint(300, 300),
+        QPoint(51, 300),
+        QPoint(548, 300),
+        QPoint(1, 200),
+        QPoint(1, 400),
+        QPoint(598, 200),
+        QPoint(2, 2),
+        QPoint(597, 100),
+        QPoint(20, 199),
+        QPoint(580, 401),
+        QPoint(599, 1),
     };
     for (QPoint p : cutAway) QTest::addRow("cut away %d,%d", p.x(), p.y()) << p << false;
     for (QPoint p : inside) QTest::addRow("inside %d,%d", p.x(), p.y()) << p << true;

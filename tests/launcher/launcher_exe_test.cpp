@@ -37,8 +37,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr uint32_t rootColour = 0xFF00FF; // shows where the window is cut away
-constexpr int screenWidth = 1024, screenHeight = 768; // the private X server's screen
+constexpr uint32_t rootColour = 0xFF00FF;              // shows where the window is cut away
+constexpr int screenWidth = 1024, screenHeight = 768;  // the private X server's screen
 constexpr int left = (screenWidth - frameSide) / 2, top = (screenHeight - frameSide) / 2;
 
 std::string Setting(const char* name)
@@ -435,7 +435,7 @@ TEST_F(LauncherExe, UpdateInstallsTheNewGameAndStartenStartsIt)
     EXPECT_EQ(FileBytes("LocVersion.txt"), "7");
     // Nothing left behind but the files the launcher keeps.
     EXPECT_EQ(FolderNames(), (std::set<std::string>{"DataG.krm", "KROM.exe", "LocVersion.txt", "OnVersion.txt",
-                                                   "files", "local_launcher.exe"}));
+                                                    "files", "local_launcher.exe"}));
 
     // The main layout is a new window; Starten starts the new program and the launcher ends.
     ASSERT_TRUE(WaitFor([&] {
@@ -485,7 +485,7 @@ TEST_F(LauncherExe, RunningGameIsNotReplaced)
     EXPECT_EQ(FileBytes("KROM.exe"), oldGame);
     EXPECT_EQ(FileBytes("LocVersion.txt"), "6");
     EXPECT_EQ(FolderNames(), (std::set<std::string>{"DataG.krm", "KROM.exe", "LocVersion.txt", "OnVersion.txt",
-                                                   "files", "hold.txt", "local_launcher.exe", "started.txt"}));
+                                                    "files", "hold.txt", "local_launcher.exe", "started.txt"}));
     fs::remove("hold.txt");
     EXPECT_EQ(game->Ended(), 0);
     screen->ClickCentre(closeButtonPlace);

@@ -117,8 +117,7 @@ TEST(LauncherRun, StartsInOrderAndTheCloseButtonEndsIt)
         Log log;
     } cases[] = {
         {"network", 1, {"networkStart, windows 0, record not read", "shown main", "networkStop"}},
-        {"no network", 0,
-         {"networkStart, windows 0, record not read", networkFailure, "shown main", "networkStop"}},
+        {"no network", 0, {"networkStart, windows 0, record not read", networkFailure, "shown main", "networkStop"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,7 +142,7 @@ TEST(LauncherRun, LayoutSwitchesAndCloseRequestsDoNotEndIt)
 {
     const struct {
         const char* what;
-        int closeFrom; // the layout whose close button ends the run: 0 main, 1 settings
+        int closeFrom;  // the layout whose close button ends the run: 0 main, 1 settings
     } cases[] = {{"closed from the main layout", 0}, {"closed from the settings", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -207,7 +206,7 @@ TEST(LauncherRun, StartButtonStartsTheGameWithoutArgumentsAndEnds)
         Log log;
         LoggedBoxes boxes(log);
         LauncherOverrides world = LoggedWorld(log, boxes);
-        world.hooks.startGame = nullptr; // the real start
+        world.hooks.startGame = nullptr;  // the real start
         world.shown = [&](LauncherApp& app) { RunSteps({[&] { Click(app, 3); }}); };
         EXPECT_EQ(RunWith({"launcher", "-ignored"}, world), 0);
         // Ended silently, through the end path.
@@ -216,7 +215,7 @@ TEST(LauncherRun, StartButtonStartsTheGameWithoutArgumentsAndEnds)
         const QStringList lines = StartedLines();
         ASSERT_EQ(lines.size(), 3) << lines.join(" | ").toStdString();
         EXPECT_EQ(QFileInfo(lines[0]).fileName(), gameProgramName);
-        EXPECT_EQ(lines[1], "0"); // no arguments
+        EXPECT_EQ(lines[1], "0");  // no arguments
         EXPECT_EQ(QFileInfo(lines[2]).canonicalFilePath(), QDir::current().canonicalPath());
     }
 }
@@ -227,7 +226,7 @@ TEST(LauncherRun, RealBoxesAskInTheUsersLanguage)
     Log log;
     LoggedBoxes unused(log);
     LauncherOverrides world = LoggedWorld(log, unused);
-    world.hooks.boxes = nullptr; // the real boxes
+    world.hooks.boxes = nullptr;  // the real boxes
     std::vector<SeenBox> seen;
     auto note = [&seen](QMessageBox& box) { seen.push_back(Seen(box)); };
     world.networkStart = [&] {

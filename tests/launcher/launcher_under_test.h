@@ -16,7 +16,7 @@ struct LauncherUnderTest {
     FakeBoxes boxes;
     int gameStarts = 0;
     int updaterRuns = 0;
-    bool updaterReplaces = false; // what the updater reports: the program was replaced
+    bool updaterReplaces = false;  // what the updater reports: the program was replaced
     int ends = 0;
     QWidget* updaterParent = nullptr;
     std::unique_ptr<LauncherApp> app;

@@ -157,8 +157,8 @@ void MainLayoutTest::readOnlyFilesAreShown()
     const QString nothing = QString::fromStdString(PanelText(LastGame{}, 0));
     const struct {
         const char* what;
-        bool files;       // the record and version files are there, read-only
-        bool folderLocked; // the working folder is read-only
+        bool files;         // the record and version files are there, read-only
+        bool folderLocked;  // the working folder is read-only
         QString panel;
     } cases[] = {
         {"read-only files", true, false, anna},

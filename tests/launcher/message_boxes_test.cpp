@@ -30,13 +30,17 @@ void AddTexts()
     QTest::addColumn<QString>("shownText");
     QTest::newRow("restore") << std::string("Sicher?")
                              << std::string("Wollen Sie die Standardeinstellungen wirklich\nwiederherstellen?")
-                             << "Sicher?" << "Wollen Sie die Standardeinstellungen wirklich\nwiederherstellen?";
-    QTest::newRow("Windows-1252") << std::string("Gr\xF6\xDF" "e \x80")
-                                  << std::string("Aufl\xF6sung \x84" "gut\x93 f\xFCr Spieler")
+                             << "Sicher?"
+                             << "Wollen Sie die Standardeinstellungen wirklich\nwiederherstellen?";
+    QTest::newRow("Windows-1252") << std::string("Gr\xF6\xDF"
+                                                 "e \x80")
+                                  << std::string("Aufl\xF6sung \x84"
+                                                 "gut\x93 f\xFCr Spieler")
                                   << QString::fromUtf8("Größe €")
                                   << QString::fromUtf8("Auflösung „gut“ für Spieler");
     QTest::newRow("markup is text") << std::string("<b>Fehler</b>") << std::string("a <i>b</i> & c")
-                                    << "<b>Fehler</b>" << "a <i>b</i> & c";
+                                    << "<b>Fehler</b>"
+                                    << "a <i>b</i> & c";
 }
 }
 

@@ -15,9 +15,9 @@ struct SeenBox {
     QString text;
     Qt::TextFormat textFormat = Qt::AutoText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;        // their texts, sorted, without the "&" of a shortcut
-    QString defaultButton;      // the button Enter presses
-    QString escapeButton;       // the button Escape presses
+    QStringList buttons;    // their texts, sorted, without the "&" of a shortcut
+    QString defaultButton;  // the button Enter presses
+    QString escapeButton;   // the button Escape presses
 };
 
 inline QString ButtonText(const QAbstractButton* button)

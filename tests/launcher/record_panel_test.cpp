@@ -36,8 +36,8 @@ TEST(RecordPanel, ReadsRecordAndVersion)
 {
     struct Case {
         const char* what;
-        std::optional<std::string> record;  // "DataG.krm", absent when nullopt
-        std::optional<std::string> version; // "LocVersion.txt"
+        std::optional<std::string> record;   // "DataG.krm", absent when nullopt
+        std::optional<std::string> version;  // "LocVersion.txt"
         std::string panel;
     };
     const std::string anna = ScrambledLines({"Anna", "12", "1800", "3", "2"});

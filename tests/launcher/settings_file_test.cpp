@@ -41,12 +41,9 @@ TEST(SettingsFile, LoadsSevenLinesFromTheFirst)
         {"empty file", "", {0, 0, 0, 0, 0, 0}, ""},
         {"indices a list lacks", ScrambledLines({"7", "-1", "0", "0", "0", "0", "x"}), {7, -1, 0, 0, 0, 0}, "x"},
         {"not numbers", ScrambledLines({"abc", "", "$2", " 1x", "0", "0", "n"}), {0, 0, 2, 1, 0, 0}, "n"},
-        {"lines after the seventh", ScrambledLines({"0", "0", "0", "0", "0", "0", "Bo", "9", "9"}),
-         {0, 0, 0, 0, 0, 0}, "Bo"},
-        {"name in Windows-1252", ScrambledLines({"1", "1", "0", "2", "0", "1", "J\xFCrgen"}),
-         {1, 1, 0, 2, 0, 1}, "J\xFCrgen"},
-        {"LF line ends", EncodeText("2", codecKey) + "\n" + EncodeText("1", codecKey) + "\n",
-         {2, 1, 0, 0, 0, 0}, ""},
+        {"lines after the seventh", ScrambledLines({"0", "0", "0", "0", "0", "0", "Bo", "9", "9"}), {0, 0, 0, 0, 0, 0}, "Bo"},
+        {"name in Windows-1252", ScrambledLines({"1", "1", "0", "2", "0", "1", "J\xFCrgen"}), {1, 1, 0, 2, 0, 1}, "J\xFCrgen"},
+        {"LF line ends", EncodeText("2", codecKey) + "\n" + EncodeText("1", codecKey) + "\n", {2, 1, 0, 0, 0, 0}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -69,8 +69,10 @@ void SettingsLayoutTest::buttons()
         QRect place;
     };
     const Button expected[] = {
-        {1, "files\\Beenden.bmp", QRect(570, 2, 28, 28)},  {2, "files\\Standard.bmp", QRect(63, 400, 115, 28)},
-        {3, "files\\SaveOpt.bmp", QRect(182, 400, 115, 28)}, {4, "files\\Back_2.bmp", QRect(301, 400, 115, 28)},
+        {1, "files\\Beenden.bmp", QRect(570, 2, 28, 28)},
+        {2, "files\\Standard.bmp", QRect(63, 400, 115, 28)},
+        {3, "files\\SaveOpt.bmp", QRect(182, 400, 115, 28)},
+        {4, "files\\Back_2.bmp", QRect(301, 400, 115, 28)},
         {5, "files\\Visit.bmp", QRect(420, 400, 115, 28)},
     };
     LauncherUnderTest launcher;
@@ -125,13 +127,16 @@ void SettingsLayoutTest::lists()
 void SettingsLayoutTest::labels()
 {
     struct Label {
-        const char* text; // Windows-1252
+        const char* text;  // Windows-1252
         QRect place;
     };
     const Label expected[] = {
-        {"Aufl\xF6sung:", QRect(51, 202, 139, 25)},     {"Grafikqualit\xE4t:", QRect(306, 202, 109, 25)},
-        {"Sound:", QRect(51, 252, 139, 25)},           {"Details:", QRect(306, 252, 109, 25)},
-        {"Schatten:", QRect(51, 302, 139, 25)},        {"Spielername:", QRect(51, 352, 139, 25)},
+        {"Aufl\xF6sung:", QRect(51, 202, 139, 25)},
+        {"Grafikqualit\xE4t:", QRect(306, 202, 109, 25)},
+        {"Sound:", QRect(51, 252, 139, 25)},
+        {"Details:", QRect(306, 252, 109, 25)},
+        {"Schatten:", QRect(51, 302, 139, 25)},
+        {"Spielername:", QRect(51, 352, 139, 25)},
         {"Texturqualit\xE4t:", QRect(306, 302, 109, 25)},
     };
     LauncherUnderTest launcher;
@@ -242,7 +247,7 @@ void SettingsLayoutTest::save()
              (std::vector<std::string>{"2", "-1", "1", "3", "1", "0", "J\xFCrgen \x80"}));
     QCOMPARE(launcher.boxes.shown.back().caption, std::string("Sicher?"));
     QCOMPARE(launcher.boxes.shown.back().text, std::string("Wollen Sie diese Einstellungen wirklich\nspeichern?"));
-    QCOMPARE(launcher.boxes.shown.size(), size_t(2)); // nothing is shown after saving
+    QCOMPARE(launcher.boxes.shown.size(), size_t(2));  // nothing is shown after saving
 
     // Opening the settings again shows what was saved, the shorter name included.
     launcher.Click(4);

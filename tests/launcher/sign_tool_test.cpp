@@ -106,10 +106,10 @@ TEST(SignTool, ADamagedKeyFileSignsNothing)
     WriteBytes(program, "program");
     WriteBytes(version, "1");
     for (const std::string& damaged : {key.substr(0, 63), key + "\n", std::string(), [&] {
-             std::string flipped = key;
-             flipped[40] = static_cast<char>(flipped[40] ^ 1);  // the public half no longer matches
-             return flipped;
-         }()}) {
+                                           std::string flipped = key;
+                                           flipped[40] = static_cast<char>(flipped[40] ^ 1);  // the public half no longer matches
+                                           return flipped;
+                                       }()}) {
         WriteBytes(keyFile, damaged);
         EXPECT_EQ(Tool("sign " + keyFile + " " + program + " " + version).exitCode, 1);
         EXPECT_EQ(Tool("public " + keyFile).exitCode, 1);

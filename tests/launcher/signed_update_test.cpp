@@ -32,15 +32,15 @@ const std::string newProgram = PatternBytes(300000, 3);
 
 class SignedUpdate : public ::testing::Test {
 public:
-    TempFolder server;                      // the FTP server's root
-    TempFolder keys;                        // the maker's keys, outside the server's reach
+    TempFolder server;  // the FTP server's root
+    TempFolder keys;    // the maker's keys, outside the server's reach
     TestKey maker{keys, "maker.key"};
     const std::string remote = server / updateFolder;
     const std::string remoteProgram = remote + "/" + gameProgramName;
     const std::string remoteSignature = remoteProgram + signatureSuffix;
     const std::string remoteVersion = remote + "/" + remoteVersionFileName;
     std::unique_ptr<LocalFtpServer> ftp;
-    WorkFolder work;                        // the game folder, the working folder
+    WorkFolder work;  // the game folder, the working folder
     FakeBoxes boxes;
     FakeProgress progress;
     UpdaterState state;

@@ -105,7 +105,7 @@ TEST_F(RealUpdateServer, EqualVersionsFetchNoProgram)
     Installed("5\r\nwhat an older launcher left");
     EXPECT_EQ(Check(), UpdateResult::upToDate);
     EXPECT_EQ(OnlyBox(), "Keine Updates verf\xFCgbar");
-    EXPECT_EQ(FileBytes(localVersionFileName), "5"); // the server's text, without a line end
+    EXPECT_EQ(FileBytes(localVersionFileName), "5");  // the server's text, without a line end
     EXPECT_EQ(FileBytes(onlineVersionFileName), "5\r\n");
     EXPECT_EQ(FileBytes(gameProgramName), oldProgram);
     EXPECT_EQ(FolderNames(), (std::set<std::string>{localVersionFileName, onlineVersionFileName, gameProgramName}));
@@ -119,7 +119,7 @@ TEST_F(RealUpdateServer, DifferentVersionReplacesTheProgram)
         const char* what;
         const char* remote;
         const char* local;
-        std::optional<std::string> program; // the installed one, mode 0750
+        std::optional<std::string> program;  // the installed one, mode 0750
     };
     const Case cases[] = {
         {"higher", "7\r\n", "5", oldProgram},
@@ -195,9 +195,15 @@ TEST_F(RealUpdateServer, VersionFilesAsEditorsWriteThem)
     };
     const Case cases[] = {
         {"release notes far beyond the limit", "7\r\n" + std::string(100 * 1024, 'n'), "5", UpdateResult::replaced},
-        {"a byte-order mark before the new version", "\xEF\xBB\xBF" "7\r\n", "5", UpdateResult::replaced},
-        {"a byte-order mark before the same version", "\xEF\xBB\xBF" "5\r\n", "5", UpdateResult::upToDate},
-        {"a byte-order mark in LocVersion.txt", "5\r\n", "\xEF\xBB\xBF" "5\r\n", UpdateResult::upToDate},
+        {"a byte-order mark before the new version", "\xEF\xBB\xBF"
+                                                     "7\r\n",
+         "5", UpdateResult::replaced},
+        {"a byte-order mark before the same version", "\xEF\xBB\xBF"
+                                                      "5\r\n",
+         "5", UpdateResult::upToDate},
+        {"a byte-order mark in LocVersion.txt", "5\r\n", "\xEF\xBB\xBF"
+                                                         "5\r\n",
+         UpdateResult::upToDate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -268,7 +274,7 @@ TEST_F(RealUpdateServer, InstallCheckDecides)
 // the server's version, so the check ends there too, silently, and nothing changes.
 TEST_F(RealUpdateServer, FolderRefusals)
 {
-    fs::current_path("/"); // where the unprivileged run starts: a folder it may enter
+    fs::current_path("/");  // where the unprivileged run starts: a folder it may enter
     if (!RunningUnprivileged()) return;
     WorkFolder unprivileged;
     Serve("6", "new program");
@@ -464,7 +470,7 @@ TEST_F(RealUpdateServer, UnreadableBuiltInAddressesAskNoServer)
 
 TEST_F(UpdateCheck, UnreachableServerIsSilent)
 {
-    ftpUsePortForTesting(FreeLoopbackPort()); // nothing listens there
+    ftpUsePortForTesting(FreeLoopbackPort());  // nothing listens there
     Installed("5");
     EXPECT_EQ(Check(), UpdateResult::silent);
     EXPECT_TRUE(boxes.shown.empty());
@@ -486,8 +492,10 @@ Script Fetch(const std::string& remoteName, std::optional<size_t> size = std::nu
 // Logs in, makes and enters the folder, sends the version "7", then waits for the next login.
 Script VersionPart()
 {
+    // clang-format off
     return Join({LoginScript(), makeAndEnterFolder, Fetch(remoteVersionFileName),
                  {S::SendData("7\r\n"), S::CloseData(), S::Send("226 Done\r\n"), S::NextControl()}});
+    // clang-format on
 }
 
 // The scripted server: a version "7", then the program on a second login, which ends as told;
@@ -496,8 +504,10 @@ class ScriptedUpdateServer : public UpdateCheck {
 protected:
     void Serve(const Script& programEnd, std::optional<size_t> size = std::nullopt)
     {
+        // clang-format off
         ServeScript(Join({VersionPart(), LoginScript(), {S::Receive(), S::Send("250 Entered\r\n")},
                           Fetch(gameProgramName, size), programEnd}));
+        // clang-format on
     }
     void ServeScript(const Script& script)
     {
@@ -656,10 +666,10 @@ TEST(AwaitWork, TheWindowWaitsAndAbbrechenStopsTheWork)
     StepOptions options;
     options.statusText = checkingSignatureText;
     options.showAfter = std::chrono::milliseconds(50);
-    const StepEnd end = AwaitWork(progress, [&] {
+    const StepEnd end = AwaitWork(
+        progress, [&] {
         while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return true;
-    }, [&] { stop = true; }, options);
+        return true; }, [&] { stop = true; }, options);
     EXPECT_EQ(end, StepEnd::cancelled);
     EXPECT_GT(progress.waits, 0);
     ASSERT_FALSE(progress.shown.empty());
@@ -706,7 +716,7 @@ TEST_F(ScriptedUpdateServer, CancelDuringSlowTransfer)
 struct SilentStep {
     const char* name;
     Script upToSilence;
-    std::string showing;                 // the status line or file name the window showed
+    std::string showing;  // the status line or file name the window showed
     std::set<std::string> folder;
 };
 void PrintTo(const SilentStep& step, std::ostream* out) { *out << step.name; }

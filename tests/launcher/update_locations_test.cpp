@@ -9,6 +9,7 @@ using Kind = UpdateLocation::Kind;
 
 TEST(UpdateLocations, TheTwoFormsAndWhatTheyName)
 {
+    // clang-format off
     const struct {
         const char* address;
         Kind kind;
@@ -29,6 +30,7 @@ TEST(UpdateLocations, TheTwoFormsAndWhatTheyName)
         {"ftp://maker:se%3Acret@[::1]:2121/krom", Kind::ftp, "::1", 2121, {"krom"}, "maker",
          "ftp://maker:se%3Acret@[::1]:2121/krom/Version.txt"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
         const auto location = ParseUpdateLocation(c.address);
@@ -71,7 +73,9 @@ TEST(UpdateLocations, RefusalsSayWhy)
         {"https://[::1:8443/", "a \"[\" without \"]\""},
         {"https://example.org/a\x01b/", "a control character"},
         {longHost, "a host name longer than 253 characters"},
-        {"https://b\xC3\xBC" "cher.example/", "a character that is no ASCII"},
+        {"https://b\xC3\xBC"
+         "cher.example/",
+         "a character that is no ASCII"},
         {"https://exa\"mple.org/", "a character that must be written as a %XX escape"},
         {"https://exa\\mple.org/", "a character that must be written as a %XX escape"},
         {"https://exa!mple.org/", "a host name with a character other than"},

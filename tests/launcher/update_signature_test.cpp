@@ -62,10 +62,14 @@ TEST_F(Signature, AnEmptyProgramCanBeSignedToo)
 // and so is the version's text written otherwise, though the number rule reads the same.
 TEST_F(Signature, CoversTheVersionText)
 {
-    for (const char* version : {"7", "4", "", "5 ", "05", "\xEF\xBB\xBF" "5", "5\n"})
+    for (const char* version : {"7", "4", "", "5 ", "05", "\xEF\xBB\xBF"
+                                                          "5",
+                                "5\n"})
         EXPECT_EQ(Check(version), SignatureCheck::mismatch) << version;
     // A byte-order mark and any line end in the maker's file are no part of the version text.
-    for (const char* file : {"\xEF\xBB\xBF" "5\r\n", "5", "5\nrelease notes\n"}) {
+    for (const char* file : {"\xEF\xBB\xBF"
+                             "5\r\n",
+                             "5", "5\nrelease notes\n"}) {
         WriteBytes(versionFile, file);
         key.SignedProgram(program, programBytes, versionFile);
         EXPECT_EQ(Check(), SignatureCheck::valid) << file;

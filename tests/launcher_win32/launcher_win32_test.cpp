@@ -385,7 +385,8 @@ TEST(Win32Launcher, RealBoxesSayJaNeinAndOk)
     Win32MessageBoxes boxes;
     {
         BoxAnswer answer(IDNO);
-        EXPECT_FALSE(boxes.AskYesNo(confirmCaption, "Gr\xF6\xDF" "e &Kleine\nZeile"));
+        EXPECT_FALSE(boxes.AskYesNo(confirmCaption, "Gr\xF6\xDF"
+                                                    "e &Kleine\nZeile"));
         answer.Finish();
         EXPECT_EQ(answer.caption, L"Sicher?");
         EXPECT_EQ(answer.buttons, L"Ja|Nein|");

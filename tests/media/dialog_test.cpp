@@ -49,13 +49,13 @@ TEST_F(NameDialog, ClosingGivesNothing)
 TEST_F(NameDialog, EditingKeys)
 {
     // The caret starts after "Unknown".
-    Press(kBackspace);                // Unknow
+    Press(kBackspace);  // Unknow
     Press(kHome);
-    Press(kDelete);                   // nknow
-    inputInjectText("K");             // Knknow
+    Press(kDelete);        // nknow
+    inputInjectText("K");  // Knknow
     Press(kEnd);
     Press(kLeft);
-    inputInjectText("-");             // Knkno-w
+    inputInjectText("-");  // Knkno-w
     Press(kEnter);
     EXPECT_EQ(Ask(), "Knkno-w");
 }
@@ -95,9 +95,11 @@ TEST(MessageBoxes, RecordedAndNotShownWithoutADisplay)
     EXPECT_EQ(shown[0].text, "Konnte kein Vollbild erstellen ");
     // Over an open screen too: returns at once and leaves the screen as it was.
     ASSERT_NE(screenOpen(800, 600, 32, "Vollbild"), 0);
-    messageBox("Schade...", "Die feindlichen Truppen haben dein Lager \xFC" "berrannt!\n");
+    messageBox("Schade...", "Die feindlichen Truppen haben dein Lager \xFC"
+                            "berrannt!\n");
     ASSERT_EQ(messageBoxesShown().size(), 2u);
-    EXPECT_EQ(messageBoxesShown()[1].text, "Die feindlichen Truppen haben dein Lager \xFC" "berrannt!\n");
+    EXPECT_EQ(messageBoxesShown()[1].text, "Die feindlichen Truppen haben dein Lager \xFC"
+                                           "berrannt!\n");
     EXPECT_EQ(screenActive(), 1);
     // The record keeps the last 64 boxes: a run that shows box after box does not grow it.
     for (int i = 0; i < 100; ++i) messageBox("Fehler", std::to_string(i));

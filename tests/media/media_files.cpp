@@ -91,4 +91,3 @@ std::vector<uint8_t> BuildWave(int channels, int sampleRate, int bits, const std
     PutU32(b, 4, static_cast<uint32_t>(b.size() - 8));
     return b;
 }
-

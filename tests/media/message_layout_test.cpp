@@ -69,7 +69,8 @@ TEST(MessageLayout, AShortTextGetsTheNameDialogsSizeAndSitsInTheMiddleAboveTheBu
 TEST(MessageLayout, TheBoxFitsTheRoomTheDesktopHasWithItsButton)
 {
     std::string text;
-    for (int i = 0; i < 60; ++i) text += "Die feindlichen Truppen haben dein Lager \xC3\xBC" "berrannt!\n";
+    for (int i = 0; i < 60; ++i) text += "Die feindlichen Truppen haben dein Lager \xC3\xBC"
+                                         "berrannt!\n";
     struct Room {
         int w, h;
     };
@@ -118,7 +119,8 @@ TEST(MessageLayout, EndlessTextIsCutToAWindowThatFitsAScreen)
     EXPECT_LE(layout.height, 600);
     EXPECT_LE(layout.width, 640);
     // Cut short also where a font would fit it all on few lines.
-    const auto narrow = LayOutMessage(std::string(1 << 20, 'x'), [](std::string_view) { return 0; }, kLine);
+    const auto narrow = LayOutMessage(
+        std::string(1 << 20, 'x'), [](std::string_view) { return 0; }, kLine);
     ASSERT_EQ(narrow.lines.size(), 1u);
     EXPECT_LT(narrow.lines[0].size(), 1u << 16);
     EXPECT_EQ(narrow.lines[0].substr(narrow.lines[0].size() - 3), "...");

@@ -109,8 +109,10 @@ TEST_P(Showing, EveryFlipShowsTheBackBuffer)
     for (int step = 0; step < 240; ++step) {
         SCOPED_TRACE(step);
         switch (between(0, 9)) {
-        case 0: case 1: spriteDraw(2, between(-40, c.width + 10), between(-30, c.height + 10)); break;
-        case 2: case 3: spriteDrawTransparent(3, between(-50, c.width + 10), between(-60, c.height + 10)); break;
+        case 0:
+        case 1: spriteDraw(2, between(-40, c.width + 10), between(-30, c.height + 10)); break;
+        case 2:
+        case 3: spriteDrawTransparent(3, between(-50, c.width + 10), between(-60, c.height + 10)); break;
         case 4:
             drawStart(screenDrawingOutput());
             drawFrontColor(colorRgb(between(0, 255), 0, 0));

@@ -108,7 +108,7 @@ TEST_P(SoxFormats, LoadAsSdlConvertsTheWholeBlockInOnePass)
 std::vector<std::string> Format(int rate, int channels, const char* encoding, int bits, bool plain = false)
 {
     std::vector<std::string> f = {"-r", std::to_string(rate), "-c", std::to_string(channels),
-                                  "-e", encoding,             "-b", std::to_string(bits)};
+                                  "-e", encoding, "-b", std::to_string(bits)};
     if (plain) f.insert(f.begin(), {"-t", "wavpcm"});
     return f;
 }
@@ -121,8 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Made{"sixChannels44100", Format(44100, 6, "signed", 16), kSecondOfA, kExtensible},
                       Made{"threeChannels48000", Format(48000, 3, "signed", 16), kSecondOfA, kExtensible},
                       Made{"fiveChannels8Bit11025", Format(11025, 5, "unsigned", 8), {"2", "sine", "300"}, kExtensible},
-                      Made{"sevenChannels32Bit96000", Format(96000, 7, "signed", 32), {"0.5", "square", "220"},
-                           kExtensible},
+                      Made{"sevenChannels32Bit96000", Format(96000, 7, "signed", 32), {"0.5", "square", "220"}, kExtensible},
                       Made{"stereoSine48000", Format(48000, 2, "signed", 16), {"4", "sine", "440"}, 1},
                       Made{"monoSine22050", Format(22050, 1, "signed", 16), {"4", "sine", "440"}, 1},
                       Made{"plain24Bit48000", Format(48000, 2, "signed", 24, true), kSecondOfA, 1},

@@ -33,8 +33,8 @@ TEST_F(Sprites, ClippedAtTheLeftEdgeFromTheEleventhColumn)
     ASSERT_EQ(Load(1, 20, 4, ColumnPixels(20, 4)), 1);
     Clear(kBack);
     spriteDraw(1, -10, 5);
-    EXPECT_EQ(Pixel(0, 5), 11u);   // the 11th column at screen x = 0
-    EXPECT_EQ(Pixel(9, 8), 20u);   // the last column
+    EXPECT_EQ(Pixel(0, 5), 11u);  // the 11th column at screen x = 0
+    EXPECT_EQ(Pixel(9, 8), 20u);  // the last column
     EXPECT_EQ(Pixel(10, 5), kBack);
     EXPECT_EQ(Pixel(0, 4), kBack);
     EXPECT_EQ(Pixel(0, 9), kBack);
@@ -149,10 +149,15 @@ TEST_F(Sprites, NumbersHandlesAndNothing)
 TEST_F(Sprites, SystemNamesWithBackslashesAndWindows1252)
 {
     std::filesystem::create_directories(folder.path() / "files");
-    folder.Write("files/schlie\xC3\x9F" "en.bmp", BuildBitmap(2, 2, 24, std::vector<uint32_t>(4, 7)));
+    folder.Write("files/schlie\xC3\x9F"
+                 "en.bmp",
+                 BuildBitmap(2, 2, 24, std::vector<uint32_t>(4, 7)));
     const auto old = std::filesystem::current_path();
     std::filesystem::current_path(folder.path());
-    EXPECT_NE(spriteLoad(-1, "files\\schlie\xDF" "en.bmp", 0), 0);
+    EXPECT_NE(spriteLoad(-1, "files\\schlie\xDF"
+                             "en.bmp",
+                         0),
+              0);
     std::filesystem::current_path(old);
 }
 
@@ -229,8 +234,10 @@ TEST_F(Sprites, BackgroundDrawnAgainCoversEverythingDrawnSince)
     for (int step = 0; step < 600; ++step) {
         SCOPED_TRACE(step);
         switch (between(0, 11)) {
-        case 0: case 1: spriteDraw(3, between(-40, 810), between(-30, 610)); break;
-        case 2: case 3: spriteDrawTransparent(4, between(-50, 810), between(-60, 610)); break;
+        case 0:
+        case 1: spriteDraw(3, between(-40, 810), between(-30, 610)); break;
+        case 2:
+        case 3: spriteDrawTransparent(4, between(-50, 810), between(-60, 610)); break;
         case 4:
             drawStart(screenDrawingOutput());
             drawFrontColor(colorRgb(between(0, 255), 0, 0));

@@ -32,7 +32,9 @@ inline const std::vector<ExpectedImage>& ExpectedImages()
         {"files\\join button shine.bmp", Drawn::Opaque},
         {"files\\off button.bmp", Drawn::Opaque},
         {"files\\off button shine.bmp", Drawn::Opaque},
-        {"files\\schlie\xDF" "en.bmp", Drawn::BlackKey},
+        {"files\\schlie\xDF"
+         "en.bmp",
+         Drawn::BlackKey},
         {"files\\off mini.bmp", Drawn::BlackKey},
         {"files\\return.bmp", Drawn::WhiteKey},
         {"files\\back.bmp", Drawn::Opaque},

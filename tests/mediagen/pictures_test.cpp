@@ -97,12 +97,18 @@ TEST(Pictures, EveryImageIsABitmapWhoseKeyColourOnlyShowsWhereItShould)
 TEST(Pictures, FixedSizesMatchTheirPlaces)
 {
     const std::map<std::string, std::pair<int, int>> sizes = {
-        {"files\\back.bmp", {1680, 1050}},          {"files\\back schrift.bmp", {1680, 1050}},
-        {"files\\nodot.bmp", {30, 30}},             {"files\\Beenden.bmp", {28, 28}},
-        {"files\\Updates.bmp", {115, 28}},          {"files\\Starten.bmp", {115, 28}},
-        {"files\\Optionen.bmp", {115, 28}},         {"files\\Visit.bmp", {115, 28}},
-        {"files\\Standard.bmp", {115, 28}},         {"files\\SaveOpt.bmp", {115, 28}},
-        {"files\\Back_2.bmp", {115, 28}},           {"files\\ButtonTemplate.bmp", {596, 28}},
+        {"files\\back.bmp", {1680, 1050}},
+        {"files\\back schrift.bmp", {1680, 1050}},
+        {"files\\nodot.bmp", {30, 30}},
+        {"files\\Beenden.bmp", {28, 28}},
+        {"files\\Updates.bmp", {115, 28}},
+        {"files\\Starten.bmp", {115, 28}},
+        {"files\\Optionen.bmp", {115, 28}},
+        {"files\\Visit.bmp", {115, 28}},
+        {"files\\Standard.bmp", {115, 28}},
+        {"files\\SaveOpt.bmp", {115, 28}},
+        {"files\\Back_2.bmp", {115, 28}},
+        {"files\\ButtonTemplate.bmp", {596, 28}},
         {"files\\Logo.bmp", {600, 144}},
     };
     for (const auto& [name, size] : sizes) {
@@ -122,9 +128,9 @@ TEST(Pictures, MenuButtonsFitTheColumnOnEveryScreen)
         // the states take each other's place, so they share one size
         EXPECT_EQ(std::make_pair(shine.w, shine.h), std::make_pair(normal.w, normal.h));
         EXPECT_EQ(std::make_pair(pushed.w, pushed.h), std::make_pair(normal.w, normal.h));
-        EXPECT_LT(normal.h, 80);                 // buttons are 80 pixels apart
-        EXPECT_LE(240 + normal.w, 800);          // column x on the 800 x 600 screen
-        EXPECT_LE(460 + normal.h, 600);          // join button y there
+        EXPECT_LT(normal.h, 80);         // buttons are 80 pixels apart
+        EXPECT_LE(240 + normal.w, 800);  // column x on the 800 x 600 screen
+        EXPECT_LE(460 + normal.h, 600);  // join button y there
         // hover and press must be seen
         EXPECT_GT(Difference(normal, shine), 8.0);
         EXPECT_GT(Difference(normal, pushed), 8.0);
@@ -138,7 +144,8 @@ TEST(Pictures, MenuButtonsFitTheColumnOnEveryScreen)
 
 TEST(Pictures, QuitPanelHoldsItsTwoButtons)
 {
-    const Pixels panel = Load("files\\schlie\xDF" "en.bmp");
+    const Pixels panel = Load("files\\schlie\xDF"
+                              "en.bmp");
     const Pixels confirm = Load("files\\off mini.bmp");
     const Pixels back = Load("files\\return.bmp");
     ASSERT_GT(panel.w * confirm.w * back.w, 0);

@@ -15,7 +15,7 @@ struct ExpectedSound {
 TEST(Sounds, ArePcmWavesOfTheirLengthAndNeverClip)
 {
     const ExpectedSound sounds[] = {
-        {"files\\magnum.wav", 0.05, 0.4},             // a short, punchy shot
+        {"files\\magnum.wav", 0.05, 0.4},              // a short, punchy shot
         {"files\\Reload_DesertEagle.wav", 0.8, 1.25},  // magazine out, in, slide
     };
     for (const ExpectedSound& s : sounds) {

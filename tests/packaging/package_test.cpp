@@ -103,9 +103,9 @@ TEST_F(Package, ControlFields)
     for (const char* library : {"libc6", "libqt6widgets6", "libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsdl2-ttf-2.0-0",
                                 "libsodium23", "libcurl4", "fonts-dejavu-core", "ca-certificates"})
         EXPECT_NE(depends.find(std::string(library) + (library == std::string("fonts-dejavu-core") ||
-                                                                library == std::string("ca-certificates")
-                                                            ? ""
-                                                            : " (")),
+                                                               library == std::string("ca-certificates")
+                                                           ? ""
+                                                           : " (")),
                   std::string::npos)
             << library << " in " << depends;
     EXPECT_EQ(depends.find("-dev"), std::string::npos) << depends;

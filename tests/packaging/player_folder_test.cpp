@@ -98,7 +98,7 @@ struct PlayerCopy {
     std::optional<std::string> localVersion;  // "LocVersion.txt"; none: missing
     bool hasProgram;
     fs::perms programMode;
-    bool copied;                              // the package's program replaces the player's
+    bool copied;  // the package's program replaces the player's
     std::string versionAfter;
 };
 

@@ -34,8 +34,8 @@ std::set<std::string> Names(const fs::path& folder)
 
 class Release : public ::testing::Test {
 public:
-    TempFolder out;     // where release writes publish/ and the package
-    TempFolder keys;    // the maker's keys, kept off the server
+    TempFolder out;   // where release writes publish/ and the package
+    TempFolder keys;  // the maker's keys, kept off the server
     const fs::path publish = out.path() / "publish";
 
     void TearDown() override { EndUpdateCheckTest(); }

@@ -4,6 +4,7 @@
 
 static void* heldBlock;
 
-extern "C" void HoldBlock() {
+extern "C" void HoldBlock()
+{
     heldBlock = std::malloc(128);
 }

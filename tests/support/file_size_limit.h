@@ -22,6 +22,6 @@ struct FileSizeLimit {
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-    rlimit previous {};
+    rlimit previous{};
     void (*signalBefore)(int);
 };

@@ -6,7 +6,8 @@
 // a real leak still shows, its frames named.
 #include <dlfcn.h>
 
-extern "C" void* dlopen(const char* file, int mode) {
+extern "C" void* dlopen(const char* file, int mode)
+{
     using Open = void* (*)(const char*, int);
     static const Open next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "dlopen"));
     return next(file, mode | RTLD_NODELETE);

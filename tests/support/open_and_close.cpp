@@ -8,7 +8,8 @@
 
 void* lostBlock;
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 2) {
         std::fprintf(stderr, "usage: open_and_close LIBRARY [leak]\n");
         return 2;

@@ -25,7 +25,10 @@ TEST_F(ScriptedFtp, DirectoryCommandsSendTheirWordAndExpectTheirCode)
         {MakeDirectory, "old", "550 Directory already exists\r\n", 0, "MKD old"},
         {MakeDirectory, "two", "257-Created\r\n257 \"two\"\r\n", 1, "MKD two"},
         {MakeDirectory, "ok?", "250 Not the code for MKD\r\n", 0, "MKD ok?"},
-        {MakeDirectory, "Gr\xFC\xDF" "e dir", "257 Made\r\n", 1, "MKD Gr\xFC\xDF" "e dir"},
+        {MakeDirectory, "Gr\xFC\xDF"
+                        "e dir",
+         "257 Made\r\n", 1, "MKD Gr\xFC\xDF"
+                            "e dir"},
         {ChangeDirectory, "sub", "250 Directory changed\r\n", 1, "CWD sub"},
         {ChangeDirectory, "..", "250 Directory changed\r\n", 1, "CDUP"},
         {ChangeDirectory, "..", "550 Already at the top\r\n", 0, "CDUP"},

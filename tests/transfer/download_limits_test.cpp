@@ -36,8 +36,10 @@ class AnnouncedSizes : public ScriptedFtp, public testing::WithParamInterface<An
 TEST_P(AnnouncedSizes, DecideWhetherTheFileIsWhole)
 {
     const Announced& c = GetParam();
+    // clang-format off
     Serve(Join({LoginScript(), UpToRetr(c.retrReply, c.sizeReply),
                 {S::AcceptData(), S::SendData(c.sent), S::CloseData(), S::Send("226 Transfer complete\r\n")}}));
+    // clang-format on
     ASSERT_EQ(Open(), 1);
     const std::string local = local_ / "KROM";
     EXPECT_EQ(ftpDownload(1, "KROM", local.c_str(), 0), c.status == -3 ? 1 : 0);

@@ -26,11 +26,10 @@ struct DownloadCase {
     const char* name;
     Script script;  // after the login, before the probe
     int32_t result;
-    std::optional<std::string> file;  // the local file afterwards; none when not made
+    std::optional<std::string> file;    // the local file afterwards; none when not made
     std::vector<std::string> commands;  // after the login, before the probe
 };
 void PrintTo(const DownloadCase& c, std::ostream* out) { *out << c.name; }
-
 
 class Download : public ScriptedFtp,
                  public testing::WithParamInterface<std::tuple<DownloadCase, bool>> {};
@@ -38,7 +37,9 @@ class Download : public ScriptedFtp,
 TEST_P(Download, FollowsTheReplies)
 {
     const auto& [c, background] = GetParam();
+    // clang-format off
     Serve(Join({LoginScript(), c.script, kProbe}));
+    // clang-format on
     ASSERT_EQ(Open(), 1);
     std::string local = local_ / "local.bin";
 
@@ -58,6 +59,7 @@ TEST_P(Download, FollowsTheReplies)
     EXPECT_EQ(CommandsAfterClose(), commands);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Replies, Download,
     testing::Combine(
@@ -121,18 +123,21 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) +
                (std::get<1>(info.param) ? "Background" : "Foreground");
     });
+// clang-format on
 
 TEST_F(ScriptedFtp, PassiveDataGoesToTheReplysPortOnTheControlConnectionsServer)
 {
     // The reply's numbers 127,0,0,2,19,137 name port 5001 on 127.0.0.2, where another
     // listener waits; the data waits on port 5001 of the control connection's 127.0.0.1.
     ScriptedServer& server =
+        // clang-format off
         Serve(Join({LoginScript(),
                     {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::Send(kNoSize), S::Receive(),
                      S::SendPassive("127,0,0,2"),
                      S::Receive(), S::Send("150 Opening\r\n"), S::AcceptData(), S::SendData(kPayload),
                      S::CloseData(), S::Send("226 Done\r\n")}}),
               5001);
+    // clang-format on
     if (server.dataPort() == 5001) {
         EXPECT_EQ(server.PassiveReply("127,0,0,2"), "227 Entering Passive Mode (127,0,0,2,19,137)\r\n");
     }
@@ -150,8 +155,10 @@ TEST_F(ScriptedFtp, PassiveDataGoesToTheReplysPortOnTheControlConnectionsServer)
 // control connection is given up, so later commands fail at once instead of reading that reply.
 TEST_F(ScriptedFtp, LocalFileThatCannotBeMadeFailsAtOnce)
 {
+    // clang-format off
     Serve(Join({LoginScript(), UpToRetr("150 Opening\r\n"),
                 {S::AcceptData(), S::Hold(), S::CloseData(), S::Send("426 Aborted\r\n")}, kProbe}));
+    // clang-format on
     ASSERT_EQ(Open(), 1);
     std::string local = local_ / "missing-folder/local.bin";
     EXPECT_EQ(ftpDownload(1, "remote.bin", local.c_str(), 0), 0);
@@ -164,12 +171,15 @@ TEST_F(ScriptedFtp, LocalFileThatCannotBeMadeFailsAtOnce)
 
 TEST_F(ScriptedFtp, LocalNameIsTheSystemsOwn)
 {
+    // clang-format off
     Serve(Join({LoginScript(), UpToRetr("150 Opening\r\n"),
                 {S::AcceptData(), S::SendData("12"), S::CloseData(), S::Send("226 Done\r\n")}}));
+    // clang-format on
     ASSERT_EQ(Open(), 1);
     std::filesystem::create_directory(local_.path() / "sub");
     // Windows-1252 "Grüße" below a backslash.
-    std::string local = local_.path().string() + "\\sub\\Gr\xFC\xDF" "e.txt";
+    std::string local = local_.path().string() + "\\sub\\Gr\xFC\xDF"
+                                                 "e.txt";
     EXPECT_EQ(ftpDownload(1, "remote.bin", local.c_str(), 0), 1);
     EXPECT_EQ(ReadBytes(local_ / "sub/Grüße.txt"), "12");
 }
@@ -188,6 +198,7 @@ TEST_F(ScriptedFtp, TransferStatusGoesFromStartThroughTheBytesToTheEnd)
 {
     for (bool cut : {false, true}) {
         SCOPED_TRACE(cut ? "cut by a reset" : "complete");
+        // clang-format off
         ScriptedServer& server = Serve(Join(
             {LoginScript(),
              {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::Send(kNoSize), S::Receive(), S::SendPassive(),
@@ -196,6 +207,7 @@ TEST_F(ScriptedFtp, TransferStatusGoesFromStartThroughTheBytesToTheEnd)
              cut ? Script{S::ResetData(), S::Send("426 Connection reset\r\n")}
                  : Script{S::SendData(kPayload.substr(kPart.size())), S::CloseData(),
                           S::Send("226 Transfer complete\r\n")}}));
+        // clang-format on
         ASSERT_EQ(Open(), 1);
         EXPECT_EQ(transferStatus(1), 0);
         std::string local = local_ / "local.bin";
@@ -228,8 +240,10 @@ TEST_F(ScriptedFtp, ClosingStopsARunningDownload)
     const auto closers = Closers(next);
     for (const auto& [name, closer] : closers) {
         SCOPED_TRACE(name);
+        // clang-format off
         ScriptedServer& server = Serve(Join({LoginScript(), UpToRetr("150 Opening\r\n"),
                                              {S::AcceptData(), S::StreamData(), S::Send("426 Aborted\r\n")}}));
+        // clang-format on
         ASSERT_EQ(Open(), 1);
         std::shared_ptr<FtpConnection> running = FindConnection(1);  // its status outlives the number
         std::string local = local_ / "local.bin";
@@ -250,11 +264,13 @@ TEST_F(ScriptedFtp, ClosingStopsARunningDownload)
 // reply; the download gets the final reply meant for it.
 TEST_F(ScriptedFtp, CommandWaitsForARunningDownload)
 {
+    // clang-format off
     ScriptedServer& server = Serve(Join(
         {LoginScript(), UpToRetr("150 Opening\r\n"),
          {S::AcceptData(), S::SendData(kPart), S::Hold(), S::SendData(kPayload.substr(kPart.size())),
           S::CloseData(), S::Send("226 Transfer complete\r\n")},
          kProbe}));
+    // clang-format on
     ASSERT_EQ(Open(), 1);
     std::string local = local_ / "local.bin";
     ASSERT_EQ(ftpDownload(1, "remote.bin", local.c_str(), 1), 1);

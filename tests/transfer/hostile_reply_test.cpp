@@ -21,7 +21,6 @@ struct HostileCase {
 };
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
 
-
 class HostileReply : public ScriptedFtp, public testing::WithParamInterface<HostileCase> {};
 
 TEST_P(HostileReply, FailsTheCommandWithoutOverflow)
@@ -83,7 +82,8 @@ TEST_F(SilentServer, NoDataFailsTheDownload)
     for (int32_t background : {0, 1}) {
         SCOPED_TRACE(background ? "background" : "foreground");
         Serve(Join({LoginScript(),
-                    UpToRetr("150 Opening\r\n"), {S::AcceptData(), S::SendData("partial"), S::Hold()}}));
+                    UpToRetr("150 Opening\r\n"),
+                    {S::AcceptData(), S::SendData("partial"), S::Hold()}}));
         ASSERT_EQ(Open(), 1);
         std::string local = local_ / "local.bin";
         EXPECT_EQ(ftpDownload(1, "remote.bin", local.c_str(), background), background);
@@ -124,8 +124,7 @@ TEST_F(EndlessReply, AnswerFailsTheCommand)
 
 TEST_F(EndlessReply, FinalReplyFailsTheDownload)
 {
-    Serve(Join({LoginScript(), UpToRetr("150 Opening\r\n"),
-                {S::AcceptData(), S::SendData("whole"), S::CloseData(), Endless("226")}}));
+    Serve(Join({LoginScript(), UpToRetr("150 Opening\r\n"), {S::AcceptData(), S::SendData("whole"), S::CloseData(), Endless("226")}}));
     ASSERT_EQ(Open(), 1);
     std::string local = local_ / "local.bin";
     EXPECT_EQ(ftpDownload(1, "remote.bin", local.c_str(), 0), 0);

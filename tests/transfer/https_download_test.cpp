@@ -65,7 +65,7 @@ protected:
 
 struct ReplyCase {
     const char* what;
-    const char* rule;       // for /krom/KROM
+    const char* rule;  // for /krom/KROM
     DownloadTarget limits;
     HttpsEnd end;
     std::optional<std::string> bytes;  // what the file holds, where it matters
@@ -80,10 +80,8 @@ TEST_F(HttpsDownloadTest, RepliesAndLimits)
         // HTTP frames the body by its length: what comes beyond it is not the file's.
         {"longer than announced", R"({"extra": 5000})", {}, HttpsEnd::complete, kFile},
         {"announced larger than the cap", "{}", {-1, 1000, false}, HttpsEnd::failed, ""},
-        {"endless without a length, capped", R"({"endless": true})", {-1, 300000, false}, HttpsEnd::failed,
-         std::nullopt},
-        {"endless without a length, its head kept", R"({"endless": true})", {-1, 4096, true}, HttpsEnd::complete,
-         std::string(4096, 'x')},
+        {"endless without a length, capped", R"({"endless": true})", {-1, 300000, false}, HttpsEnd::failed, std::nullopt},
+        {"endless without a length, its head kept", R"({"endless": true})", {-1, 4096, true}, HttpsEnd::complete, std::string(4096, 'x')},
         {"a drip below 1 KiB/s", R"({"drip": 50})", {}, HttpsEnd::failed, std::nullopt},
         {"404", R"({"status": 404})", {}, HttpsEnd::failed, ""},
         {"204, no file", R"({"status": 204})", {}, HttpsEnd::failed, ""},
@@ -121,8 +119,7 @@ TEST_F(HttpsDownloadTest, ABodyIsWholeOnlyWhenItsEndIsKnown)
         {"with its length", "{}", {}, HttpsEnd::complete, kFile},
         {"no length, closed properly", R"({"nolength": true, "tlsclose": true})", {}, closedProperly, std::nullopt},
         {"no length, bare close at the end", R"({"nolength": true})", {}, HttpsEnd::failed, std::nullopt},
-        {"no length, bare close half-way", R"({"nolength": true, "cut": 100000})", {}, HttpsEnd::failed,
-         std::nullopt},
+        {"no length, bare close half-way", R"({"nolength": true, "cut": 100000})", {}, HttpsEnd::failed, std::nullopt},
         {"no length, one byte, bare close", R"({"nolength": true, "cut": 1})", {}, HttpsEnd::failed, std::nullopt},
         {"chunked, whole", R"({"chunked": true})", {}, chunks, std::nullopt},
         {"chunked, cut by a bare close", R"({"chunked": true, "cut": 100000})", {}, HttpsEnd::failed, std::nullopt},
@@ -155,7 +152,7 @@ TEST_F(HttpsDownloadTest, RedirectsOnlyToHttpsAndAtMostFive)
     EXPECT_TRUE(bytes == kFile);
     EXPECT_EQ(other.Requests(), std::vector<std::string>{"/krom/KROM"});
     EXPECT_EQ(Fetch(server.Address("/r2ok"), {}, &bytes), HttpsEnd::complete);  // 5 redirects
-    EXPECT_EQ(Fetch(server.Address("/r1")), HttpsEnd::failed);                   // 6 redirects
+    EXPECT_EQ(Fetch(server.Address("/r1")), HttpsEnd::failed);                  // 6 redirects
     // Plain http:// is no address for this client at all.
     EXPECT_EQ(Fetch("http://127.0.0.1:" + std::to_string(server.port()) + "/krom/KROM"), HttpsEnd::failed);
 }

@@ -95,6 +95,7 @@ TEST(Endpoints, TheFamiliesTakeTurnsIpv6First)
 
 TEST(ExtendedPassiveReply, TakesThePortBetweenTheDelimiters)
 {
+    // clang-format off
     const struct {
         const char* line;
         bool parsed;
@@ -117,6 +118,7 @@ TEST(ExtendedPassiveReply, TakesThePortBetweenTheDelimiters)
         {"229238(]]]043297]]]2", false, 0},
         {"229 (|||000001|)", false, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         uint16_t port = 0;
         EXPECT_EQ(ParseExtendedPassiveReply(c.line, port), c.parsed) << c.line;
@@ -148,6 +150,7 @@ TEST_F(ScriptedFtp, ExtendedPassiveRefusals)
     const Script download = {S::Receive(), S::Send("200 Type set to I\r\n"), S::Receive(), S::Send(kNoSize)};
     const Script rest = {S::Receive(), S::Send("150 Opening\r\n"), S::AcceptData(), S::SendData(kBody), S::CloseData(),
                          S::Send("226 Done\r\n")};
+    // clang-format off
     const struct {
         const char* reply;
         int32_t result;
@@ -162,6 +165,7 @@ TEST_F(ScriptedFtp, ExtendedPassiveRefusals)
         {"425 Can't open data connection\r\n", 0, {"TYPE I", "SIZE remote.bin", "EPSV"}},
         {"229 Entering Extended Passive Mode (127,0,0,1,4,1)\r\n", 0, {"TYPE I", "SIZE remote.bin", "EPSV"}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
         const Script refused = {S::OwnExtendedPassive(), S::Receive(), S::Send(c.reply)};

@@ -12,7 +12,6 @@ struct LoginCase {
 };
 void PrintTo(const LoginCase& c, std::ostream* out) { *out << c.name; }
 
-
 class Login : public ScriptedFtp, public testing::WithParamInterface<LoginCase> {};
 
 TEST_P(Login, AcceptsOnlyTheExpectedReplies)
@@ -25,8 +24,7 @@ TEST_P(Login, AcceptsOnlyTheExpectedReplies)
 
 Script Greeting(Script greeting)
 {
-    return Join({greeting, {S::Receive(), S::Send("331 Password required\r\n"), S::Receive(),
-                            S::Send("230 Logged in\r\n")}});
+    return Join({greeting, {S::Receive(), S::Send("331 Password required\r\n"), S::Receive(), S::Send("230 Logged in\r\n")}});
 }
 
 Script PasswordAnswer(Script answer)
@@ -51,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoginCase{"GreetingSplitInsideItsLastLine",
                   Greeting({S::Send("220 Rea"), S::Pause(300), S::Send("dy\r\n")}), 1, kLogin},
         LoginCase{"GreetingEndedByAPlainLine",
-                  Greeting({S::Send("220-Welcome\r\nplain text\r\n220 Ready\r\n")}), 0,
+                  Greeting({S::Send("220-Welcome\r\nplain text\r\n220 Ready\r\n")}),
+                  0,
                   {"USER quillmarsh-games"}},
         LoginCase{"HyphenThenBlank230", PasswordAnswer({S::Send("230-Welcome\r\n230 Logged in\r\n")}), 1,
                   kLogin},
@@ -61,10 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         LoginCase{"230SplitInsideItsCode",
                   PasswordAnswer({S::Send("23"), S::Pause(), S::Send("0 Logged in\r\n")}), 1, kLogin},
         LoginCase{"230RightAfterUser",
-                  {S::Send("220 Ready\r\n"), S::Receive(), S::Send("230 No password needed\r\n")}, 0,
+                  {S::Send("220 Ready\r\n"), S::Receive(), S::Send("230 No password needed\r\n")},
+                  0,
                   {"USER quillmarsh-games"}},
-        LoginCase{"UserRefused", {S::Send("220 Ready\r\n"), S::Receive(), S::Send("530 Not you\r\n")}, 0,
-                  {"USER quillmarsh-games"}},
+        LoginCase{"UserRefused", {S::Send("220 Ready\r\n"), S::Receive(), S::Send("530 Not you\r\n")}, 0, {"USER quillmarsh-games"}},
         LoginCase{"PasswordRefused", PasswordAnswer({S::Send("530 Login incorrect\r\n")}), 0, kLogin},
         LoginCase{"GreetingCodeIsIgnored", Greeting({S::Send("421 Busy, but go on\r\n")}), 1, kLogin}),
     [](const testing::TestParamInfo<LoginCase>& info) { return info.param.name; });

@@ -87,7 +87,6 @@ struct FileCase {
 };
 void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
 
-
 class RealDownload : public RealServer,
                      public testing::WithParamInterface<std::tuple<FileCase, bool>> {};
 

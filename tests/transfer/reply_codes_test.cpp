@@ -39,9 +39,18 @@ TEST(AcceptedCodes, MatchTheWholeThreeDigitCode)
 TEST(FinalReply, CompleteOnlyOnAThreeDigit2xxCode)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"226 Transfer complete", true}, {"250 Done", true}, {"226", true},
-        {"2", false}, {"22", false}, {"", false}, {"2260 x", false}, {"226x", false},
-        {"226-", false}, {"2a6 x", false}, {"426 Aborted", false}, {"150 Opening", false},
+        {"226 Transfer complete", true},
+        {"250 Done", true},
+        {"226", true},
+        {"2", false},
+        {"22", false},
+        {"", false},
+        {"2260 x", false},
+        {"226x", false},
+        {"226-", false},
+        {"2a6 x", false},
+        {"426 Aborted", false},
+        {"150 Opening", false},
     };
     for (const auto& [line, complete] : cases) EXPECT_EQ(IsPositiveCompletion(line), complete) << line;
 }
@@ -70,7 +79,6 @@ struct ExpectCase {
     std::string nextLine;  // first line of what follows, "" when nothing can be read
 };
 void PrintTo(const ExpectCase& c, std::ostream* out) { *out << c.name; }
-
 
 class ExpectReplyCase : public Replies, public testing::WithParamInterface<ExpectCase> {};
 

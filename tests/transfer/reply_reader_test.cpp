@@ -53,7 +53,6 @@ struct ReaderCase {
 };
 void PrintTo(const ReaderCase& c, std::ostream* out) { *out << c.name; }
 
-
 class ReplyReaderCase : public testing::TestWithParam<ReaderCase> {};
 
 TEST_P(ReplyReaderCase, CutsLinesAcrossReceives)
@@ -63,6 +62,7 @@ TEST_P(ReplyReaderCase, CutsLinesAcrossReceives)
 
 const std::string kLongest(ReplyReader::kMaxLineLength - 4, 'x');
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReplyReaderCase,
     testing::Values(
@@ -118,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                    // The buffer ends 421 bytes into the third line; its rest comes next.
                    {kFailed, std::string(421, 'c'), "257 end"}}),
     [](const testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
+// clang-format on
 
 // Whole replies: one limit and one line cap across every receive of the reply.
 TEST(ReadReply, EndlessContinuationStopsAtTheLineCap)

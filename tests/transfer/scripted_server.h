@@ -17,7 +17,21 @@ class ScriptedServer {
 public:
     struct Action {
         enum class Kind {
-            Send, Repeat, SendPassive, SendExtendedPassive, OwnExtendedPassive, Receive, Pause, Hold, Reached, AcceptData, SendData, StreamData, DripData, CloseData, ResetData,
+            Send,
+            Repeat,
+            SendPassive,
+            SendExtendedPassive,
+            OwnExtendedPassive,
+            Receive,
+            Pause,
+            Hold,
+            Reached,
+            AcceptData,
+            SendData,
+            StreamData,
+            DripData,
+            CloseData,
+            ResetData,
             NextControl
         };
         Kind kind;

@@ -10,8 +10,8 @@ namespace {
 
 struct SilentStage {
     const char* name;
-    Script loginUpTo;          // what the server plays before it falls silent
-    bool opensFirst;           // the test logs in, then a directory command waits
+    Script loginUpTo;                   // what the server plays before it falls silent
+    bool opensFirst;                    // the test logs in, then a directory command waits
     std::vector<std::string> commands;  // what the server received in the end
 };
 void PrintTo(const SilentStage& stage, std::ostream* out) { *out << stage.name; }
@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         SilentStage{"SilentAfterUser", {S::Send("220 Ready\r\n"), S::Receive()}, false, {"USER quillmarsh-games"}},
         SilentStage{"SilentAfterPass",
                     {S::Send("220 Ready\r\n"), S::Receive(), S::Send("331 Password required\r\n"), S::Receive()},
-                    false, kLogin},
+                    false,
+                    kLogin},
         SilentStage{"SilentAfterMkd", Join({LoginScript(), {S::Receive()}}), true, LoginThen({"MKD x"})}),
     [](const testing::TestParamInfo<SilentStage>& info) { return info.param.name; });
 

@@ -67,7 +67,9 @@ protected:
 
 // Bytes that text mode would change: CR LF, a lone LF, a lone CR, Ctrl-Z (end of file for a
 // text-mode read) and a zero byte.
-const std::string kAwkwardBytes("a\r\nb\nc\rd\x1A" "e\0f\r\n", 14);
+const std::string kAwkwardBytes("a\r\nb\nc\rd\x1A"
+                                "e\0f\r\n",
+                                14);
 
 TEST_F(WindowsFiles, TextFilesWriteAndReadEveryByteAsItIs)
 {
@@ -78,7 +80,9 @@ TEST_F(WindowsFiles, TextFilesWriteAndReadEveryByteAsItIs)
     EXPECT_EQ(Bytes(dir_ / "Data.krm"), "x\r\n" + kAwkwardBytes);
 
     ASSERT_EQ(fileOpenRead(2, "Data.krm"), 1);
-    const std::vector<std::string> expected = {"x", "a", "b", "c", "d\x1A" "e", "f"};
+    const std::vector<std::string> expected = {"x", "a", "b", "c", "d\x1A"
+                                                                   "e",
+                                               "f"};
     for (const std::string& line : expected) EXPECT_EQ(fileReadLine(2), line);
     EXPECT_EQ(fileEof(2), 1);
 }
@@ -107,7 +111,9 @@ TEST_F(WindowsFiles, SystemNamesBecomeTheirUnicodeNames)
         const wchar_t* windowsName;
     };
     const Case cases[] = {
-        {"files\\schlie\xDF" "en.bmp", L"files\\schlie\u00DFen.bmp"},
+        {"files\\schlie\xDF"
+         "en.bmp",
+         L"files\\schlie\u00DFen.bmp"},
         {"\xC4rger \x80\x99.krm", L"\u00C4rger \u20AC\u2122.krm"},
     };
     for (const Case& c : cases) {
