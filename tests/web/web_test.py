@@ -458,12 +458,14 @@ def start_game(page, title, load_start, name="Tester", offered="Unknown", via="m
     page.type_text(name)
     page.key("Enter", "Enter", 13, hold=0.05, text="\r")
     page.wait_for(BOX_CLOSED, "the name question to close")
-    if via == "mouse":
-        # The game's pointer is where the mouse is: where the desktop's starts, in the top left.
-        page.mouse("mouseMoved", *on_page(page, 0, 0))
     end = time.monotonic() + 60
     shown = None
     while time.monotonic() < end:
+        if via == "mouse":
+            # The game's pointer is where the mouse is: where the desktop's starts, in the top
+            # left. Moved there again each turn: a move the game had not yet listened for (a
+            # loaded machine) would leave the pointer over a button of the menu.
+            page.mouse("mouseMoved", *on_page(page, 0, 0))
         shown = canvas_rgb(page)
         if shown == title:
             return time.monotonic() - load_start
@@ -670,6 +672,9 @@ def main_path(page, url, title, measure=None):
     start_round(page, title)
     print(f"{page.name}: round started by a click, HUD shown")
     shoot_an_enemy(page, (250, 310))
+    # The crosshair out of the enemies' way, over the HUD: a button that a loaded machine let go
+    # of late must not keep firing into the field and hold off the game over.
+    page.mouse("mouseMoved", *on_page(page, 5, 5))
     print(f"{page.name}: a shot fired at an enemy")
     if measure:
         measure("round")
