@@ -14,26 +14,27 @@ namespace {
 SDL_Window* owner = nullptr;
 SurfacePtr surface;
 
+// The JavaScript of the page: clang-format would read it as C++.
+// clang-format off
 EM_JS(void, CanvasTake, (void* pixels, int width, int height), {
     const canvas = Module.canvas;
     Module.kromCanvas = {
-        context : canvas.getContext('2d', {alpha : false}),
-        pixels : pixels,
-        width : width,
-        height : height,
-        image : null,
-        puts : 0,  // rectangles put so far, for the page's checks
+        context: canvas.getContext('2d', {alpha: false}),
+        pixels: pixels, width: width, height: height, image: null,
+        puts: 0,  // rectangles put so far, for the page's checks
     };
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, CanvasPut, (const int* rects, int count), {
     const c = Module.kromCanvas;
     if (!c || !c.context) return;
     // The view is made again when the memory has grown (the old one is then detached).
-    if (!c.image || c.image.data.buffer != = HEAPU8.buffer) {
+    if (!c.image || c.image.data.buffer !== HEAPU8.buffer) {
         c.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, c.pixels, c.width * c.height * 4), c.width, c.height);
     }
-    if (count == = 0) {
+    if (count === 0) {
         c.context.putImageData(c.image, 0, 0);
         c.puts += 1;
         return;
@@ -44,6 +45,7 @@ EM_JS(void, CanvasPut, (const int* rects, int count), {
     }
     c.puts += count;
 });
+// clang-format on
 }
 
 WindowPtr MakeWindow(const char* title, int32_t width, int32_t height, Uint32 flags)

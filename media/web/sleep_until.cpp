@@ -12,16 +12,19 @@ namespace {
 // frame's wait starts from the last one: so the wait first takes the turn through a message to
 // the page itself (never held back), and sets its timer from there, where it runs to the
 // millisecond.
+// The JavaScript of the page: clang-format would read it as C++.
+// clang-format off
 EM_ASYNC_JS(void, PageWait, (double ms), {
     if (!Module.kromTurn) {
         const channel = new MessageChannel();
         const waiting = [];
-        channel.port1.onmessage = () = > waiting.shift()();
-        Module.kromTurn = () = > new Promise(resolve = > { waiting.push(resolve); channel.port2.postMessage(0); });
+        channel.port1.onmessage = () => waiting.shift()();
+        Module.kromTurn = () => new Promise(resolve => { waiting.push(resolve); channel.port2.postMessage(0); });
     }
     await Module.kromTurn();
-    if (ms > 0) await new Promise(resolve = > setTimeout(resolve, Math.ceil(ms)));
+    if (ms > 0) await new Promise(resolve => setTimeout(resolve, Math.ceil(ms)));
 });
+// clang-format on
 }
 
 // The page has one thread: a worker parks, and the main code gives the browser its turn (at

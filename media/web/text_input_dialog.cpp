@@ -11,14 +11,17 @@
 // the empty text.
 namespace {
 // The answer as UTF-8 in memory the caller frees; null for none.
+// The JavaScript of the page: clang-format would read it as C++.
+// clang-format off
 EM_ASYNC_JS(char*, AskOnPage, (const char* title, const char* prompt, const char* defaultText), {
     const answer = await Module.kromAskText(UTF8ToString(title), UTF8ToString(prompt), UTF8ToString(defaultText));
-    if (answer == = null || answer == = undefined) return 0;
+    if (answer === null || answer === undefined) return 0;
     const size = lengthBytesUTF8(answer) + 1;
     const memory = _malloc(size);
     stringToUTF8(answer, memory, size);
     return memory;
 });
+// clang-format on
 }
 
 std::string textInputDialog(std::string_view title, std::string_view prompt, std::string_view defaultText)
