@@ -688,9 +688,8 @@ def main_path(page, url, title, measure=None):
     print(f"{page.name}: game over; the panel shows the record ({len(record)} bytes stored)")
 
     # Another game without a reload: the name question offers the saved name; Escape stores
-    # nothing. Firefox emulates touch from its driver's actions: that game starts by taps
-    # (Chromium's touch has its own path; WebKit's driver makes a touch a mouse).
-    via = "touch" if isinstance(page, Bidi) else "mouse"
+    # nothing. By the mouse in every engine: touch has its own path (Chromium's phone).
+    via = "mouse"
     start_game(page, title, time.monotonic(), offered="Tester", via=via)
     start_round(page, title, via=via)
     page.key("Escape", "Escape", 27)
