@@ -54,7 +54,8 @@ testPackages=(
 # The Windows build and its tests under wine.
 windowsPackages=(g++-mingw-w64-x86-64-posix wine wine64 googletest nsis imagemagick python3 python3-pyftpdlib
   python3-pefile unzip xvfb xauth xdotool)
-fuzzPackages=(clang libfuzzer-14-dev)
+# The fuzz build: clang, libFuzzer, and the sanitizers' runtimes it links.
+fuzzPackages=(clang libfuzzer-14-dev libclang-rt-14-dev)
 # The browser build (Emscripten; fonttools cuts the page's font), and its test in headless
 # Chromium, headless Firefox ESR (WebDriver BiDi) and WebKit (WebKitWebDriver on an Xvfb); brotli
 # lets the page's benchmark weigh it as a host sends it.

@@ -8,8 +8,9 @@
 #   tools/fresh_machine.sh [COMMAND...]
 #
 # COMMAND is one of play (play --xvfb, until the launcher's window shows), package, release
-# (release 2), web, windows and test (run after play, in play's root, offline but for apt): the
-# default is all of them. Uncommitted changes are not in the clone.
+# (release 2), web, windows, fuzz (fuzz 10: each target 10 s) and test (run after play, in
+# play's root, offline but for apt): the default is all of them. Uncommitted changes are not in
+# the clone.
 #
 # The pristine root is made once and kept as a tarball in $KROM_FRESH_CACHE (default
 # ~/.cache/krom-fresh), so each root starts in seconds; the roots are unpacked under
@@ -27,11 +28,11 @@ readonly playLimit=3600 commandLimit=7200
 
 [ "$(id -u)" -eq 0 ] || { echo "$0: needs root (chroot, mounts)" >&2; exit 1; }
 commands=("$@")
-[ ${#commands[@]} -ne 0 ] || commands=(play test package release web windows)
+[ ${#commands[@]} -ne 0 ] || commands=(play test package release web windows fuzz)
 for command in "${commands[@]}"; do
   case $command in
-    play|test|package|release|web|windows) ;;
-    *) echo "$0: no command $command (play, test, package, release, web, windows)" >&2; exit 2 ;;
+    play|test|package|release|web|windows|fuzz) ;;
+    *) echo "$0: no command $command (play, test, package, release, web, windows, fuzz)" >&2; exit 2 ;;
   esac
 done
 mkdir -p "$cache" "$work"
@@ -178,12 +179,14 @@ RunTest() {
   fi
   local took=$((SECONDS - start))
   summary=$({ grep -E '^ *[0-9]+ [0-9]+ passed, [0-9]+ failed$' "$log" || true; } | tail -n 1 | sed -E 's/^ *[0-9]+ //')
-  # The stages' closing line: "release 563 passed, sanitize ...".
-  stages=$({ grep -E '^ *[0-9]+ release ([0-9]+ passed|failed)' "$log" || true; } | tail -n 1 | sed -E 's/^ *[0-9]+ //')
+  # The stages' closing line: "fuzz 12 passed, release 577 passed, sanitize ...".
+  stages=$({ grep -E '^ *[0-9]+ fuzz .*, release ' "$log" || true; } | tail -n 1 | sed -E 's/^ *[0-9]+ //')
   if [ $status -eq 0 ]; then
     result="works: ${stages:-$summary}"
+  elif [ -n "$stages$summary" ]; then
+    result="**fails** with status $status: $stages${stages:+; }$summary (see $log)"
   else
-    result="**fails** with status $status: ${stages:-$summary}${stages:+; }$(LastLine "$log") (see $log)"
+    result="**fails** with status $status: $(LastLine "$log") (see $log)"
     failed=1
   fi
   Record "./krom.sh test (after play)" "$result" $took
@@ -198,6 +201,7 @@ for command in "${commands[@]}"; do
     release) RunCommand release build/dist/publish "" ./krom.sh release 2 ;;
     web) RunCommand web build/web/index.html "" ./krom.sh web ;;
     windows) RunCommand windows build/windows/KROM-Setup.exe "" ./krom.sh windows ;;
+    fuzz) RunCommand fuzz build/fuzz/logs "" ./krom.sh fuzz 10 ;;
   esac
 done
 

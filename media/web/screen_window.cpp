@@ -19,7 +19,10 @@ SurfacePtr surface;
 EM_JS(void, CanvasTake, (void* pixels, int width, int height), {
     const canvas = Module.canvas;
     Module.kromCanvas = {
-        context: canvas.getContext('2d', {alpha: false}),
+        // In main memory, not on the GPU: the page puts small rectangles every frame and draws
+        // nothing itself, and WebKitGTK's GPU canvas ended the page's process in putImageData
+        // now and then.
+        context: canvas.getContext('2d', {alpha: false, willReadFrequently: true}),
         pixels: pixels, width: width, height: height, image: null,
         puts: 0,  // rectangles put so far, for the page's checks
     };

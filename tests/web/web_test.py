@@ -42,6 +42,10 @@ class Fail(Exception):
     pass
 
 
+class Gone(Fail):
+    """The browser's session ended under the test: no use waiting on."""
+
+
 class DevTools:
     """One page's DevTools connection: commands, and the console errors seen so far."""
 
@@ -86,6 +90,8 @@ class DevTools:
         while time.monotonic() < end:
             try:
                 value = self.js(expression)
+            except Gone:
+                raise
             except Fail:
                 value = None  # the page is still loading
             if value:
@@ -300,7 +306,10 @@ class WebDriver(ActionDriver):
             with urllib.request.urlopen(request, timeout=120) as reply:
                 return json.load(reply)["value"]
         except urllib.error.HTTPError as error:
-            raise Fail(f"WebDriver {method} {path}: {error.read().decode(errors='replace')[:300]}")
+            text = error.read().decode(errors='replace')
+            if '"invalid session id"' in text:
+                raise Gone(f"WebDriver {method} {path}: the session ended: the browser or its page's process is gone")
+            raise Fail(f"WebDriver {method} {path}: {text[:300]}")
 
     def evaluate(self, expression):
         return self.request("POST", "/execute/sync", {"script": f"return {expression};", "args": []})
@@ -805,6 +814,14 @@ def run(args, work):
             for name, (raw, packed) in page_weight(args.site).items():
                 print(f"{name}: {raw / 1e6:.2f} MB, {packed / 1e6:.2f} MB gzip")
     except Fail:
+        try:
+            # Whether the game's frames still run, and what the page believes of its visibility.
+            paced = page.js("Module._kromPacedFrames()")
+            time.sleep(1)
+            print(f"{page.name}: frames paced {paced}, a second later {page.js('Module._kromPacedFrames()')}; "
+                  f"visibility {page.js('document.visibilityState')}", file=sys.stderr)
+        except Exception as error:
+            print(f"{page.name}: the page did not answer: {error}", file=sys.stderr)
         if page.console:
             print("page console:\n  " + "\n  ".join(page.console[-40:]), file=sys.stderr)
         if args.screenshots:
