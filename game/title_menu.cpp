@@ -87,7 +87,8 @@ TitleStep TitleFrame()
     keyboardRead();
     if (TitleMenu() == 0) return TitleStep::Exit;
     if (gameStarted == 1) return TitleStep::StartRound;
-    screenFlip();
+    // The menu changes only with the pointer, its button and the keys.
+    screenFlipStill();
     return keyHeld(kKeyEscape) != 0 ? TitleStep::Exit : TitleStep::Continue;
 }
 

@@ -25,3 +25,12 @@ void FramePacer::Wait()
     }
     lastReturn_ = SteadyClock::now();
 }
+
+void FramePacer::WaitStill()
+{
+    Wait();
+    if (ClockIsManual()) return;
+    AwaitInput();
+    // A long sleep is a stall to the next wait, which starts the pace afresh.
+    lastReturn_ = SteadyClock::now();
+}

@@ -12,6 +12,9 @@ class FramePacer {
 public:
     void Reset();
     void Wait();
+    // Wait for a frame that showed nothing new and that only input changes: where the platform
+    // can sleep until input, with no input during the wait it sleeps on until the next input.
+    void WaitStill();
 
 private:
     using SteadyClock = std::chrono::steady_clock;
@@ -21,6 +24,9 @@ private:
     // a stall sets the pace, and how a wait reaches the next slot.
     void StartAfresh(SteadyClock::time_point now);
     void WaitForSlot();
+    // After a slot's wait with no input in it: sleeps until the next input where the platform
+    // can, or returns at once.
+    void AwaitInput();
 
     SteadyClock::time_point next_{};
     SteadyClock::time_point lastReturn_{};  // the frame's work began here

@@ -178,12 +178,12 @@ SDL_Rect DrawIntoSurface(const ScreenState& s, const PixelRect& r)
     return SDL_Rect{c.place.x + left, c.place.y + top, count, bottom - top};
 }
 
-void ShowThroughSurface(ScreenState& s, std::vector<PixelRect>& changed)
+bool ShowThroughSurface(ScreenState& s, std::vector<PixelRect>& changed)
 {
     SDL_Surface* surface = WindowSurface(s.window.get());
     if (surface == nullptr) {
         s.repaintAll = true;  // the changes are lost: the next surface gets everything
-        return;
+        return false;
     }
     if (surface != fit.surface || surface->w != fit.windowWidth || surface->h != fit.windowHeight) {
         fit.surface = surface;
@@ -194,7 +194,7 @@ void ShowThroughSurface(ScreenState& s, std::vector<PixelRect>& changed)
         MapAxis(s.height, fit.place.h, fit.sourceRow, fit.firstRow);
         s.repaintAll = true;
     }
-    if (fit.place.w < 1 || fit.place.h < 1) return;  // a window too small to show anything
+    if (fit.place.w < 1 || fit.place.h < 1) return false;  // a window too small to show anything
     // Scaled, every changed pixel of the screen costs a few of the window: what was drawn again
     // as it was (buttons, labels, the places under them) is worth finding and leaving out. So it
     // is where SDL emulates the surface (each update draws the whole window through its renderer)
@@ -211,7 +211,7 @@ void ShowThroughSurface(ScreenState& s, std::vector<PixelRect>& changed)
     const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
     if (SDL_MUSTLOCK(surface) && !locked) {
         s.repaintAll = true;
-        return;
+        return false;
     }
     windowRects.clear();
     if (s.repaintAll) {
@@ -224,13 +224,15 @@ void ShowThroughSurface(ScreenState& s, std::vector<PixelRect>& changed)
         }
     }
     if (locked) SDL_UnlockSurface(surface);
+    const bool shown = s.repaintAll || !windowRects.empty();
     if (s.repaintAll) ShowWindowSurface(s.window.get(), nullptr, 0);
     else if (!windowRects.empty())
         ShowWindowSurface(s.window.get(), windowRects.data(), static_cast<int>(windowRects.size()));
     s.repaintAll = false;
+    return shown;
 }
 
-void ShowThroughRenderer(ScreenState& s, const std::vector<PixelRect>& changed)
+bool ShowThroughRenderer(ScreenState& s, const std::vector<PixelRect>& changed)
 {
     if (s.repaintAll) {
         SDL_UpdateTexture(s.texture.get(), nullptr, s.pixels, s.pitch * 4);
@@ -247,6 +249,7 @@ void ShowThroughRenderer(ScreenState& s, const std::vector<PixelRect>& changed)
     SDL_RenderClear(s.renderer.get());
     SDL_RenderCopy(s.renderer.get(), s.texture.get(), nullptr, nullptr);
     SDL_RenderPresent(s.renderer.get());
+    return true;
 }
 }
 
@@ -286,15 +289,15 @@ void PresenterClose(ScreenState& s)
     s.path = PresentPath::WindowSurface;
 }
 
-void PresenterShow(ScreenState& s, bool show)
+bool PresenterShow(ScreenState& s, bool show)
 {
     std::vector<PixelRect> changed = ChangedTilesTake();
     if (!show) {
         s.repaintAll = true;
-        return;
+        return false;
     }
-    if (s.path == PresentPath::Renderer) ShowThroughRenderer(s, changed);
-    else ShowThroughSurface(s, changed);
+    if (s.path == PresentPath::Renderer) return ShowThroughRenderer(s, changed);
+    return ShowThroughSurface(s, changed);
 }
 
 int32_t screenPresentPath()

@@ -15,5 +15,6 @@
 bool PresenterOpen(ScreenState& s, const char* title);
 void PresenterClose(ScreenState& s);
 // Brings the window up to date with the back buffer; with show false the changes are dropped
-// and the window is left as it is (benchmarks), to be drawn whole at the next showing.
-void PresenterShow(ScreenState& s, bool show);
+// and the window is left as it is (benchmarks), to be drawn whole at the next showing. True when
+// anything new reached the window.
+bool PresenterShow(ScreenState& s, bool show);

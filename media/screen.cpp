@@ -159,15 +159,29 @@ void screenClose()
     SDL_ShowCursor(SDL_ENABLE);
 }
 
-void screenFlip()
+namespace {
+void Flip(bool still)
 {
     ScreenState& s = Screen();
     s.drawing = false;
     s.outputTaken = false;
     if (s.started) PumpEvents();
-    if (s.window && s.active) PresenterShow(s, s.presenting);
+    const bool shown = s.window && s.active && PresenterShow(s, s.presenting);
     // Paced also while inactive or without a screen, so the game never runs faster.
-    if (s.pacing) pacer.Wait();
+    if (!s.pacing) return;
+    if (still && !shown && s.window && s.active) pacer.WaitStill();
+    else pacer.Wait();
+}
+}
+
+void screenFlip()
+{
+    Flip(false);
+}
+
+void screenFlipStill()
+{
+    Flip(true);
 }
 
 void screenSetPacing(int32_t on)

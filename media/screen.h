@@ -22,6 +22,10 @@ void screenClose();
 // Ends an open drawing pass, handles pending window events, shows the back buffer (only while
 // active) and waits for the next 1/60 s slot.
 void screenFlip();
+// The same for a screen that only input changes (the title menu): where the platform can sleep
+// until input (the page), a flip that showed nothing new, with no input since, then sleeps until
+// the next input (or a quarter second) instead of drawing the same frame 60 times a second.
+void screenFlipStill();
 
 // 1 while a screen is open and the window has the focus.
 int32_t screenActive();

@@ -10,3 +10,5 @@ bool InWorker();
 void WorkerSleepUntil(std::chrono::steady_clock::time_point deadline);
 // Main code only: runs each worker whose sleep has ended until it sleeps again or ends.
 void RunDueWorkers();
+// True while any worker has not ended: the main code then keeps waking for it.
+bool WorkersRunning();

@@ -2,6 +2,7 @@
 
 #include "common/cp1252.h"
 #include "media/message_box_record.h"
+#include "media/web/sound_rest.h"
 
 #include <emscripten.h>
 
@@ -19,5 +20,6 @@ EM_ASYNC_JS(void, ShowPageMessageBox, (const char* title, const char* text), {
 void messageBox(std::string_view title, std::string_view text)
 {
     RecordMessageBox(title, text);
+    RestSoundWhenSilent();  // a sound begun just before the box is heard during it
     ShowPageMessageBox(Cp1252ToUtf8(title).c_str(), Cp1252ToUtf8(text).c_str());
 }

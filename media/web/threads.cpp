@@ -86,6 +86,13 @@ void RunDueWorkers()
     DropEnded();
 }
 
+bool WorkersRunning()
+{
+    for (const auto& w : workers)
+        if (!w->ended) return true;
+    return false;
+}
+
 int32_t threadStart(ThreadProcedure procedure, int32_t argument)
 {
     if (procedure == nullptr) return 0;

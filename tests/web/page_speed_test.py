@@ -2,7 +2,7 @@
 """The page's pace, its canvas and its life without a connection, in headless Chromium.
 
 On a fresh profile: the title frame equals the desktop build's (the page drew the pictures
-itself), and while the title menu stands still its frames put nothing on the canvas; a round
+itself), and while the title menu stands still it puts nothing on the canvas and sleeps; a round
 left alone ends in the game-over box no later than its frames take at 60 frames per second;
 then, with the web server gone, a reload still starts the game (the service worker keeps the
 page, the browser's storage the pictures), shows the same title frame and still holds the
@@ -24,15 +24,21 @@ PUTS = "Module.kromCanvas.puts"
 CONTROLLED = "!!(navigator.serviceWorker && navigator.serviceWorker.controller)"
 
 
-def still_title_puts_nothing(page):
+def still_title_sleeps(page):
+    """A title menu left alone puts nothing on the canvas and sleeps until input (waking a few
+    times a second at most); a move of the pointer wakes it and reaches the canvas."""
+    time.sleep(3)  # the start-up's fire lock, a worker that the frames keep waking for, ends first
     frames, puts = page.js(PACED), page.js(PUTS)
     time.sleep(1.5)
     frames_after, puts_after = page.js(PACED), page.js(PUTS)
-    if frames_after - frames < 30:
-        raise Fail(f"the title menu ran only {frames_after - frames} frames in 1.5 s")
     if puts_after != puts:
         raise Fail(f"identical frames put {puts_after - puts} rectangles on the canvas")
-    print(f"title menu: {frames_after - frames} identical frames, nothing put on the canvas")
+    if frames_after - frames > 15:
+        raise Fail(f"the still title menu ran {frames_after - frames} frames in 1.5 s instead of sleeping")
+    page.mouse("mouseMoved", *web_test.on_page(page, 300, 200))
+    page.wait_for(f"Module.kromCanvas.puts > {puts_after}", "the pointer's move to reach the canvas", timeout=10)
+    print(f"title menu: {frames_after - frames} frames in 1.5 s left alone, nothing put on the canvas; "
+          "a pointer move drawn at once")
 
 
 def round_at_full_speed(page, title):
@@ -65,7 +71,7 @@ def run(args, work):
         page.call("Page.navigate", url=url)
         web_test.start_game(page, title, time.monotonic())
         print("title frame equals the desktop's (pictures drawn by the page)")
-        still_title_puts_nothing(page)
+        still_title_sleeps(page)
         round_at_full_speed(page, title)
         record = page.js(STORED_RECORD)
         if not record:
