@@ -6,9 +6,10 @@ weight as a host sends it (raw, gzip -9, brotli), the time from load to the titl
 visit, which draws the pictures, and a return visit from the browser's storage; both on the
 local server, and a first visit on a 10 Mbit/s line with 40 ms, from a host that sends gzip and
 one that sends the files as they are), when the loading bar first showed, the processor time of
-all of Chromium's processes in the title menu and in a round (share of one core) and the round's
-frames per second; then the desktop game's processor time in the title menu and a round under
-Xvfb (bench/xvfb_cpu.sh, 800 x 600 scaled to a 1680 x 1050 desktop). Each figure with the
+all of Chromium's processes in the title menu (left alone, and with the pointer moving over it)
+and in a round (share of one core) and the frames per second; then the desktop game's processor
+time in the title menu and a round under Xvfb (bench/xvfb_cpu.sh, 800 x 600 scaled to a
+1680 x 1050 desktop). Each figure with the
 machine's load (uptime) when it was taken.
 
     bench/web/page_bench.py [--site build/web] [--release build/release] [--seconds 10]
@@ -124,6 +125,23 @@ def page_has_panel(page):
     return page.js("!!document.getElementById('panel')")
 
 
+def pointer_sweep(page, process, seconds):
+    """The title menu while the player moves the pointer over it (a move every 16 ms, over the
+    buttons and back): the share of one core Chromium's processes take, and the game's frames a
+    second."""
+    before, begun = web_test.process_tree_cpu(process.pid), time.monotonic()
+    frames = page.js("Module._kromPacedFrames()")
+    step = 0
+    while time.monotonic() - begun < seconds:
+        x = 100 + (step * 7) % 600
+        page.mouse("mouseMoved", *web_test.on_page(page, x if (step // 86) % 2 == 0 else 700 - x, 300))
+        step += 1
+        time.sleep(0.016)
+    elapsed = time.monotonic() - begun
+    cpu = (web_test.process_tree_cpu(process.pid) - before) / elapsed
+    return cpu, (page.js("Module._kromPacedFrames()") - frames) / elapsed
+
+
 def browser(args, work, title):
     server = serve(args.site, False)
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
@@ -139,7 +157,11 @@ def browser(args, work, title):
         begun = time.monotonic()
         cpu = web_test.tab_cpu(process, args.seconds)
         fps = (page.js("Module._kromPacedFrames ? Module._kromPacedFrames() : 0") - frames) / (time.monotonic() - begun)
-        print(f"title menu: Chromium {100 * cpu:.1f} % of one core, {fps:.1f} frames per second [load {load()}]")
+        print(f"title menu left alone: Chromium {100 * cpu:.1f} % of one core, {fps:.1f} frames per second "
+              f"(asleep until input) [load {load()}]")
+        cpu, fps = pointer_sweep(page, process, args.seconds)
+        print(f"title menu, the pointer moving: Chromium {100 * cpu:.1f} % of one core, {fps:.1f} frames per second "
+              f"[load {load()}]")
         web_test.start_round(page, title)
         time.sleep(2)
         frames = page.js("Module._kromPacedFrames ? Module._kromPacedFrames() : 0")

@@ -21,8 +21,9 @@ EM_JS(void, CanvasTake, (void* pixels, int width, int height), {
     Module.kromCanvas = {
         // In main memory, not on the GPU: the page puts small rectangles every frame and draws
         // nothing itself, and WebKitGTK's GPU canvas ended the page's process in putImageData
-        // now and then.
-        context: canvas.getContext('2d', {alpha: false, willReadFrequently: true}),
+        // now and then. Desynchronized, where the browser has it (Chromium): shown without a
+        // frame of the page's compositing each time, which costs a quarter less of a core.
+        context: canvas.getContext('2d', {alpha: false, willReadFrequently: true, desynchronized: true}),
         pixels: pixels, width: width, height: height, image: null,
         puts: 0,  // rectangles put so far, for the page's checks
     };
