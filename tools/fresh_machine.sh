@@ -19,6 +19,8 @@
 # $KROM_FRESH_WORK/COMMAND.log. Needs root and mmdebstrap; the commands run under nice -n 10.
 set -euo pipefail
 repo=$(git -C "$(dirname "$(readlink -f "$0")")" rev-parse --show-toplevel)
+# The commit the roots clone, as it stands now (the repository may move on during the run).
+commit=$(git -C "$repo" rev-parse --short HEAD)
 cache=${KROM_FRESH_CACHE:-$HOME/.cache/krom-fresh}
 work=${KROM_FRESH_WORK:-/var/tmp/krom-fresh}
 base=$cache/bookworm.tar
@@ -74,6 +76,7 @@ MakeRoot() {
   tar -xf "$base" -C "$madeRoot"
   cp /etc/resolv.conf "$madeRoot/etc/resolv.conf"
   git clone --quiet --no-hardlinks "$repo" "$madeRoot/root/krom"
+  git -C "$madeRoot/root/krom" checkout --quiet --detach "$commit"
   Mount "$madeRoot"
 }
 # The kernel's file systems and the devices, as a booted machine has them.
@@ -206,6 +209,6 @@ for command in "${commands[@]}"; do
 done
 
 echo
-echo "Commit $(git -C "$repo" rev-parse --short HEAD), $(date -u '+%F %H:%M UTC'), $(nproc) cores"
+echo "Commit $commit, $(date -u '+%F %H:%M UTC'), $(nproc) cores"
 printf '%s\n' "${table[@]}"
 exit $failed
