@@ -34,7 +34,13 @@ EM_ASYNC_JS(void, PageAwaitInput, (int32_t seen, double ms), {
     const input = Module.kromInput;
     if (!input || input.count !== seen) return;
     await new Promise(resolve => {
-        const done = () => { clearTimeout(timer); input.wake = null; resolve(); };
+        // Called by the timer or by input (more than once when events come in a burst): ends
+        // this wait alone, never a later one.
+        const done = () => {
+            clearTimeout(timer);
+            if (input.wake === done) input.wake = null;
+            resolve();
+        };
         const timer = setTimeout(done, ms);
         input.wake = done;
     });

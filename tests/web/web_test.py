@@ -572,7 +572,14 @@ def shoot_an_enemy(page, pointer, via="mouse"):
             hold("mouseReleased")
             return
     hold("mouseReleased")
-    raise Fail(f"holding the {'finger' if via == 'touch' else 'button'} over an enemy fired no shot (AMMO unchanged)")
+    # What the page showed, for the one who looks into it: where the test aimed, and the screen.
+    picture = os.path.abspath(f"failure-shot-{page.name}.png")
+    try:
+        page.screenshot(picture)
+    except Exception:
+        picture = "(no screenshot)"
+    raise Fail(f"holding the {'finger' if via == 'touch' else 'button'} over an enemy fired no shot (AMMO unchanged); "
+               f"aimed from {target} to x {x}; the page: {picture}")
 
 
 def tab_cpu(process, seconds):
