@@ -10,9 +10,7 @@ record. Timings as such are the benchmark's (bench/web/page_bench.py).
 """
 import argparse
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -116,16 +114,7 @@ def main():
     if not os.path.isfile(os.path.join(args.site, "service_worker.js")):
         print(f"{args.site} holds no built page: build it with ./krom.sh web", file=sys.stderr)
         return 1
-    work = tempfile.mkdtemp(prefix="krom-web-speed-")
-    try:
-        run(args, work)
-    except Fail as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    print("page speed: all checks passed")
-    return 0
+    return web_test.run_checks(run, args, "page speed")
 
 
 if __name__ == "__main__":

@@ -867,15 +867,21 @@ def main():
         if not os.path.isfile(os.path.join(args.site, name)):
             print(f"{args.site}/{name} is missing: build the page with ./krom.sh web", file=sys.stderr)
             return 1
+    return run_checks(run, args, f"web page in {args.engine}")
+
+
+def run_checks(checks, args, what):
+    """Runs checks(args, work) with a temporary folder of its own; prints the failure or that all
+    passed, and returns the exit status."""
     work = tempfile.mkdtemp(prefix="krom-web-")
     try:
-        run(args, work)
+        checks(args, work)
     except Fail as failure:
-        print(f"FAIL ({args.engine}): {failure}", file=sys.stderr)
+        print(f"FAIL ({what}): {failure}", file=sys.stderr)
         return 1
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    print(f"web page in {args.engine}: all checks passed")
+    print(f"{what}: all checks passed")
     return 0
 
 
