@@ -29,17 +29,24 @@ EM_JS(int32_t, PageInputCount, (), {
     return Module.kromInput.count;
 });
 
-// Sleeps until the next input event or ms milliseconds, unless one came since seen was counted.
-EM_ASYNC_JS(void, PageAwaitInput, (int32_t seen, double ms), {
-    const input = Module.kromInput;
-    if (!input || input.count !== seen) return;
-    await new Promise(resolve => {
-        // Called by the timer or by input (more than once when events come in a burst): ends
-        // this wait alone, never a later one.
+// Sleeps until the next input event or ms milliseconds, unless one came since seen was counted;
+// resumed from the timer's or the input's own callback, as the frame's wait is (sleep_until.cpp).
+EM_JS(void, PageAwaitInput, (int32_t seen, double ms), {
+    return Asyncify.handleSleep(wakeUp => {
+        const input = Module.kromInput;
+        if (!input || input.count !== seen) {
+            wakeUp();  // at once: nothing is unwound
+            return;
+        }
+        // Called by the timer or by input (more than once when events come in a burst): wakes
+        // this wait once, and never ends a later one.
+        let woken = false;
         const done = () => {
+            if (woken) return;
+            woken = true;
             clearTimeout(timer);
             if (input.wake === done) input.wake = null;
-            resolve();
+            callUserCallback(wakeUp);
         };
         const timer = setTimeout(done, ms);
         input.wake = done;

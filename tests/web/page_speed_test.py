@@ -3,7 +3,8 @@
 
 On a fresh profile: the title frame equals the desktop build's (the page drew the pictures
 itself), and while the title menu stands still it puts nothing on the canvas and sleeps; a round
-left alone ends in the game-over box no later than its frames take at 60 frames per second;
+sets one timer a frame and, left alone, ends in the game-over box no later than its frames take
+at 60 frames per second;
 then, with the web server gone, a reload still starts the game (the service worker keeps the
 page, the browser's storage the pictures), shows the same title frame and still holds the
 record. Timings as such are the benchmark's (bench/web/page_bench.py).
@@ -39,9 +40,33 @@ def still_title_sleeps(page):
           "a pointer move drawn at once")
 
 
+# Counts the page's timers from now on (the page's own setTimeout kept, and put back by UNCOUNT).
+COUNT_TIMERS = """(() => {
+    const set = window.setTimeout;
+    window.kromTimers = {count: 0, set: set};
+    window.setTimeout = function (...args) { window.kromTimers.count += 1; return set.apply(this, args); };
+    return true;
+})()"""
+UNCOUNT_TIMERS = "(() => { window.setTimeout = window.kromTimers.set; return window.kromTimers.count; })()"
+
+
+def one_timer_a_frame(page):
+    """A frame of a round sets one timer of the page's, the wait for its slot, and the game goes
+    on from that timer's own task: no further turn of the page waits after it."""
+    frames = page.js(PACED)
+    page.js(COUNT_TIMERS)
+    time.sleep(2)
+    timers = page.js(UNCOUNT_TIMERS)
+    frames = page.js(PACED) - frames
+    print(f"round: {timers} timers set in {frames} frames")
+    if timers > frames * 1.25:
+        raise Fail(f"a round's frames set {timers} timers in {frames} frames: something waits twice a frame")
+
+
 def round_at_full_speed(page, title):
     web_test.start_round(page, title)
     begun, frames = time.monotonic(), page.js(PACED)
+    one_timer_a_frame(page)
     page.wait_for(BOX_OPEN, "the game-over box", timeout=240)
     seconds, frames = time.monotonic() - begun, page.js(PACED) - frames
     # The box comes after a number of frames that depends on the enemies' luck; at 60 frames
