@@ -7,10 +7,11 @@ visit, which draws the pictures, and a return visit from the browser's storage; 
 local server, and a first visit on a 10 Mbit/s line with 40 ms, from a host that sends gzip and
 one that sends the files as they are), when the loading bar first showed, the processor time of
 all of Chromium's processes in the title menu (left alone, and with the pointer moving over it)
-and in a round (share of one core) and the frames per second; then the desktop game's processor
-time in the title menu and a round under Xvfb (bench/xvfb_cpu.sh, 800 x 600 scaled to a
-1680 x 1050 desktop). Each figure with the
-machine's load (uptime) when it was taken.
+and in a round (share of one core) and the frames per second, and beside them what Chromium takes
+for a page that puts only a round's rectangles on a canvas (canvas_yardstick.html: the floor
+under the round's figure on this machine); then the desktop game's processor time in the title
+menu and a round under Xvfb (bench/xvfb_cpu.sh, 800 x 600 scaled to a 1680 x 1050 desktop).
+Each figure with the machine's load (uptime) when it was taken.
 
     bench/web/page_bench.py [--site build/web] [--release build/release] [--seconds 10]
 """
@@ -187,6 +188,23 @@ def browser(args, work, title):
         server.shutdown()
 
 
+def yardstick(args, work):
+    """Chromium's own share for a canvas that changes as a round's does, with no game: the floor
+    under the round's figure on this machine."""
+    server = serve(here, False)
+    url = f"http://127.0.0.1:{server.server_address[1]}/canvas_yardstick.html"
+    process, page, begun = open_page(args, work, "yardstick", url)
+    try:
+        page.wait_for("window.yardstickFrames > 60", "the yardstick page to run")
+        time.sleep(2)
+        cpu = web_test.tab_cpu(process, args.seconds)
+        print(f"yardstick (a page that only puts a round's rectangles on a canvas like the game's, every 16 ms): "
+              f"Chromium {100 * cpu:.1f} % of one core [load {load()}]")
+    finally:
+        close(process, page)
+        server.shutdown()
+
+
 def desktop(args):
     script = os.path.join(root, "bench", "xvfb_cpu.sh")
     result = subprocess.run([script, os.path.join(args.release, "krom"), str(args.seconds), "57", "0"],
@@ -217,6 +235,7 @@ def main():
     try:
         title = web_test.native_title_frame(title_frame, os.path.join(args.release, "krom"), work)
         browser(args, work, title)
+        yardstick(args, work)
         if not args.no_slow_line:
             slow_line(args, work, title, True)
             slow_line(args, work, title, False)
